@@ -1,0 +1,114 @@
+// Turns a public string, a master password and a hash choice into the site password.
+#include "app/derivation.h"
+
+#include "app/characterset.h"
+#include "app/hashcatalogue.h"
+#include "settings/charactersetselection.h"
+
+#include <QVarLengthArray>
+
+namespace {
+
+// The same bytes as QString::toLatin1(): "?" for every code unit above U+00FF.
+unsigned char *appendLatin1(unsigned char *out, const QString &text)
+{
+    for (const QChar unit : text) {
+        const char16_t value = unit.unicode();
+        *out++ = value > 0xff ? '?' : static_cast<unsigned char>(value);
+    }
+    return out;
+}
+
+DerivationResult failure(DerivationResult::Status status)
+{
+    DerivationResult result;
+    result.status = status;
+    return result;
+}
+
+} // namespace
+
+void Derivation::encodeDigestAsHex(
+    const unsigned char *digest, int count, char *buffer, bool upperCase)
+{
+    const char *digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (int i = 0; i < count; ++i) {
+        buffer[2 * i] = digits[digest[i] >> 4];
+        buffer[2 * i + 1] = digits[digest[i] & 0x0f];
+    }
+}
+
+DerivationResult Derivation::derive(const QString &publicString, const QString &masterPassword,
+    int hashIndex, const CharacterSetSelection &selection)
+{
+    if (publicString.isEmpty())
+        return failure(DerivationResult::NoPublicString);
+    if (masterPassword.isEmpty())
+        return failure(DerivationResult::EmptyPassword);
+    if (!HashCatalogue::isValid(hashIndex))
+        return failure(DerivationResult::UnknownHash);
+
+    // The public string runs straight into the password, with nothing between them.
+    QVarLengthArray<unsigned char, 256> input(publicString.size() + masterPassword.size());
+    appendLatin1(appendLatin1(input.data(), publicString), masterPassword);
+
+    unsigned char digest[HashCatalogue::maxDigestSize];
+    const int digestSize = HashCatalogue::digestSize(hashIndex);
+    HashCatalogue::calculateDigest(
+        hashIndex, digest, input.constData(), static_cast<std::size_t>(input.size()));
+
+    DerivationResult result;
+    if (selection.hexLowercaseSelected || selection.hexUppercaseSelected) {
+        // Lower case wins should both flags be set.
+        const bool upperCase = !selection.hexLowercaseSelected;
+        char hex[2 * HashCatalogue::maxDigestSize + 1];
+        encodeDigestAsHex(digest, digestSize, hex, upperCase);
+        hex[2 * digestSize] = '\0';
+        result.text = QString::fromLatin1(hex, 2 * digestSize);
+        result.hexadecimal = true;
+        return result;
+    }
+
+    const QString set = CharacterSet::currentCharacterSet(selection);
+    if (set.isEmpty())
+        return failure(DerivationResult::EmptyCharacterSet);
+    result.text = CharacterSet::mapDigest(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(digest), digestSize), set);
+    return result;
+}
+
+QString Derivation::warningTitle(DerivationResult::Status status)
+{
+    switch (status) {
+    case DerivationResult::Ok:
+        break;
+    case DerivationResult::NoPublicString:
+        return QStringLiteral("No Public String selected");
+    case DerivationResult::EmptyPassword:
+        return QStringLiteral("Empty Password");
+    case DerivationResult::UnknownHash:
+    case DerivationResult::EmptyCharacterSet:
+        return QStringLiteral("Error");
+    }
+    return QString();
+}
+
+QString Derivation::warningText(DerivationResult::Status status)
+{
+    switch (status) {
+    case DerivationResult::Ok:
+        break;
+    case DerivationResult::NoPublicString:
+        return QStringLiteral("There is no public string selected, please choose one from the "
+                              "tree!");
+    case DerivationResult::EmptyPassword:
+        return QStringLiteral("The current master password is empty, please type it in the "
+                              "password field!");
+    case DerivationResult::UnknownHash:
+        return QStringLiteral("The currently selected Hash function isn't recognized!");
+    case DerivationResult::EmptyCharacterSet:
+        return QStringLiteral("The current character set is empty, check Options to set one "
+                              "up!");
+    }
+    return QString();
+}
