@@ -1,0 +1,56 @@
+// The program's one window: the public-string tree, the master password, the derivation and the
+// copy commands.
+#pragma once
+
+#include "ui_mainwindow.h"
+
+#include <QMainWindow>
+
+class CharacterSetSettings;
+class QMenu;
+class TreeModel;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Keeps its strings file and settings file in the executable's directory.
+    explicit MainWindow(QWidget *parent = nullptr);
+    // Keeps them in the given directory instead.
+    MainWindow(const QString &directory, QWidget *parent);
+    ~MainWindow() override;
+
+public slots:
+    void updateActions();
+
+private slots:
+    void insertChild();
+    void insertRow();
+    void removeRow();
+    void saveStrings();
+    void saveSettings();
+    void handleCharacterSetOptions();
+    void handleHideStateChanged(int state);
+    void handleMakeVarnikButtonClick();
+    void updateNumberSelectedCharsLabel();
+    void handleCopy8ButtonClick();
+    void handleCopyButtonClick();
+    void showHelp();
+    void showAboutWindow();
+    void showPopupMenu();
+
+private:
+    void loadSettings();
+    void updateCurrentCharacterSetLabel();
+    TreeModel *model() const;
+    QString stringsFilePath() const;
+    QString settingsFilePath() const;
+    void copyToClipboard(const QString &text);
+    bool openHelpPage(const QString &path);
+
+    Ui::MainWindow form;
+    QMenu *stringsPopupMenu;
+    CharacterSetSettings *characterSetSettings;
+    QString dataDirectory;
+};

@@ -1,0 +1,76 @@
+// Reads and writes "varnik.ini" through QSettings in ini format.
+#include "settings/settingsfile.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <limits>
+
+namespace {
+const QString hashKey = QStringLiteral("SelectedHashfunction");
+const QString customKey = QStringLiteral("CustomCharacterSet");
+
+// The twelve flags in file order, each with the field it stores.
+struct FlagKey
+{
+    const char *key;
+    bool CharacterSetSelection::*field;
+};
+
+const FlagKey flagKeys[] = {
+    {"CharacterAllSelected", &CharacterSetSelection::allSelected},
+    {"CharacterGroupedSelected", &CharacterSetSelection::groupedSelected},
+    {"CharactersHexLowercaseSelected", &CharacterSetSelection::hexLowercaseSelected},
+    {"CharactersHexUppercaseSelected", &CharacterSetSelection::hexUppercaseSelected},
+    {"CharactersCustomSelected", &CharacterSetSelection::customSelected},
+    {"GroupAlphaLowercaseSelected", &CharacterSetSelection::groupAlphaLowercase},
+    {"GroupAlphaUppercaseSelected", &CharacterSetSelection::groupAlphaUppercase},
+    {"GroupNumSelected", &CharacterSetSelection::groupNum},
+    {"GroupSpecial1Selected", &CharacterSetSelection::groupSpecial1},
+    {"GroupSpecial2Selected", &CharacterSetSelection::groupSpecial2},
+    {"GroupSpecial3Selected", &CharacterSetSelection::groupSpecial3},
+    {"GroupSpecial4Selected", &CharacterSetSelection::groupSpecial4},
+};
+// Text that is no number means the first function. A number too large for an int is outside the
+// list too, rather than wrapped around onto some function by a narrowing conversion.
+int hashIndexFrom(const QVariant &value)
+{
+    bool isNumber = false;
+    const qlonglong number = value.toLongLong(&isNumber);
+    if (!isNumber)
+        return 0;
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+        ? int(number)
+        : -1;
+}
+} // namespace
+
+SettingsFile::Values SettingsFile::load(const QString &fileName)
+{
+    const QSettings settings(fileName, QSettings::IniFormat);
+    const CharacterSetSelection defaults;
+    Values values;
+
+    values.hashIndex = hashIndexFrom(settings.value(hashKey, QStringLiteral("0")));
+    for (const FlagKey &flag : flagKeys)
+        values.selection.*flag.field
+            = settings.value(QLatin1String(flag.key), defaults.*flag.field).toBool();
+
+    // An unquoted text with commas is read back as a list; it was meant as one text.
+    const QVariant custom = settings.value(customKey, QString());
+    values.selection.customCharacterSet = custom.typeId() == QMetaType::QStringList
+        ? custom.toStringList().join(QLatin1Char(','))
+        : custom.toString();
+    return values;
+}
+
+bool SettingsFile::save(const QString &fileName, const Values &values)
+{
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setValue(hashKey, values.hashIndex);
+    for (const FlagKey &flag : flagKeys)
+        settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
+    settings.setValue(customKey, values.selection.customCharacterSet);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -1,0 +1,21 @@
+// The settings file: the chosen hash function and the character-set choice, kept between runs.
+#pragma once
+
+#include "settings/charactersetselection.h"
+
+#include <QString>
+
+class SettingsFile
+{
+public:
+    struct Values
+    {
+        int hashIndex = 0;
+        CharacterSetSelection selection;
+    };
+
+    // Missing or malformed keys take their defaults; never creates the file.
+    static Values load(const QString &fileName);
+    // Writes all keys and flushes them; false when they did not reach the disk.
+    static bool save(const QString &fileName, const Values &values);
+};

@@ -1,0 +1,422 @@
+// The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
+// About.
+#include "app/mainwindow.h"
+#include "modalwatcher.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTreeView>
+#include <QUrl>
+
+namespace {
+// Receives what the window hands to the desktop's URL opener, which then reports success.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowAtStart();
+    void actions_data();
+    void actions();
+    void menus();
+    void contextMenu();
+    void focusChain();
+    void loadsStringsFromItsDirectory();
+    void exitWritesNothing();
+    void hideTogglesEcho();
+    void selectionCounter();
+    void copyCommands_data();
+    void copyCommands();
+    void copyMarksSecret();
+    void displayIsMonospace();
+    void help_data();
+    void help();
+    void about();
+};
+
+void TestMainWindow::windowAtStart()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Varnik 2.0.0 - strong unique passwords"));
+    QCOMPARE(window.minimumSize(), QSize(330, 427));
+    QCOMPARE(window.maximumSize(), QSize(330, 427));
+    QVERIFY(!window.windowIcon().isNull());
+
+    auto *hide = window.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
+    QVERIFY(hide->isChecked());
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->echoMode(),
+        QLineEdit::Password);
+    QVERIFY(window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))
+                ->toPlainText()
+                .isEmpty());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCharacterSelected"))->text(),
+        QStringLiteral("Characters Selected: 0"));
+
+    auto *hashes = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    QCOMPARE(hashes->count(), 14);
+    QCOMPARE(hashes->itemText(0), QStringLiteral("MD2"));
+    QCOMPARE(hashes->itemText(13), QStringLiteral("WHIRLPOOL"));
+    QCOMPARE(hashes->currentIndex(), 0);
+    QVERIFY(hashes->maxVisibleItems() >= 14);
+
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    QCOMPARE(tree->editTriggers(),
+        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(tree->isHeaderHidden());
+    QVERIFY(!tree->dragEnabled());
+    QCOMPARE(tree->model()->rowCount(), 0);
+    QCOMPARE(tree->geometry(), QRect(6, 30, 319, 205));
+}
+
+void TestMainWindow::actions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("exit") << "exitAction"
+                          << "E&xit" << QKeySequence("Ctrl+Q") << QString();
+    QTest::newRow("insert row") << "insertRowAction"
+                                << "Insert Row" << QKeySequence(QStringLiteral("Ctrl+I, R"))
+                                << QString();
+    QTest::newRow("remove row") << "removeRowAction"
+                                << "Remove Row" << QKeySequence(QStringLiteral("Ctrl+R, R"))
+                                << QString();
+    QTest::newRow("insert child") << "insertChildAction"
+                                  << "Insert Child" << QKeySequence("Ctrl+N") << QString();
+    QTest::newRow("save strings") << "saveStringsAction"
+                                  << "&Save Strings" << QKeySequence("Ctrl+S")
+                                  << "Save the strings";
+    QTest::newRow("character set") << "characterSetOptionsAction"
+                                   << "Character Set Settings" << QKeySequence("Ctrl+O")
+                                   << "Set up the character set for the varnik password";
+    QTest::newRow("about") << "actionAbout"
+                           << "&About" << QKeySequence() << QString();
+    QTest::newRow("help") << "actionHelp"
+                          << "&Help" << QKeySequence() << QString();
+    QTest::newRow("save settings")
+        << "actionSaveSettings"
+        << "Save Settings" << QKeySequence()
+        << "Save the character settings and the currently chosen Hashfunction";
+}
+
+void TestMainWindow::actions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(QString, toolTip);
+
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    auto *action = window.findChild<QAction *>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), shortcut);
+    // An action without a tooltip of its own shows its text without the mnemonic.
+    if (!toolTip.isEmpty())
+        QCOMPARE(action->toolTip(), toolTip);
+    QVERIFY(action->icon().isNull());
+}
+
+void TestMainWindow::menus()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    const QList<QAction *> bar = window.menuBar()->actions();
+    QStringList titles;
+    for (QAction *action : bar)
+        titles << action->text();
+    QCOMPARE(titles, (QStringList {"&File", "&Strings", "&Options", "&Help"}));
+
+    const auto entries = [&](const char *menuName) {
+        QStringList names;
+        for (QAction *action : window.findChild<QMenu *>(QLatin1String(menuName))->actions())
+            names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        return names;
+    };
+    QCOMPARE(entries("fileMenu"),
+        (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
+    QCOMPARE(entries("actionsMenu"),
+        (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
+    QCOMPARE(entries("menuOptions"), QStringList {"characterSetOptionsAction"});
+    QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
+    QCOMPARE(
+        window.findChild<QMenu *>(QStringLiteral("menuHelp"))->layoutDirection(), Qt::RightToLeft);
+}
+
+void TestMainWindow::contextMenu()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction *action : popup->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        popup->close();
+    });
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    emit tree->customContextMenuRequested(QPoint(10, 10));
+    QCOMPARE(
+        entries, (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
+}
+
+void TestMainWindow::focusChain()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("qlePassword"));
+
+    QStringList chain;
+    for (int step = 0; step < 8; ++step) {
+        chain << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(chain,
+        (QStringList {"qlePassword", "qtwStrings", "qcbHide", "qteVarnikPassword", "qpbMakeVarnik",
+            "qcbHashAlgo", "qpbCopy", "qpbCopy8"}));
+}
+
+void TestMainWindow::loadsStringsFromItsDirectory()
+{
+    QTemporaryDir dir;
+    writeFile(
+        dir.filePath("varnikstrings.txt"), QByteArray("mail\r\n    work\nbank\n\0ignored\n", 27));
+    MainWindow window(dir.path(), nullptr);
+    const QAbstractItemModel *model
+        = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"))->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("mail"));
+    QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("work"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("bank"));
+}
+
+void TestMainWindow::exitWritesNothing()
+{
+    QTemporaryDir dir;
+    int exitCode = -1;
+    {
+        MainWindow window(dir.path(), nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(
+            0, window.findChild<QAction *>(QStringLiteral("exitAction")), &QAction::trigger);
+        exitCode = QApplication::exec();
+    }
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestMainWindow::hideTogglesEcho()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    auto *hide = window.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
+    auto *password = window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+    password->setText(QStringLiteral("s3cret"));
+
+    hide->click();
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    hide->click();
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(password->text(), QStringLiteral("s3cret"));
+}
+
+void TestMainWindow::selectionCounter()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    auto *counter = window.findChild<QLabel *>(QStringLiteral("qlCharacterSelected"));
+
+    display->setPlainText(QStringLiteral("abcdefghij"));
+    QTextCursor cursor = display->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    display->setTextCursor(cursor);
+    QCOMPARE(counter->text(), QStringLiteral("Characters Selected: 5"));
+
+    display->clear();
+    QCOMPARE(counter->text(), QStringLiteral("Characters Selected: 0"));
+}
+
+void TestMainWindow::copyCommands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<QString>("expected");
+
+    const QString password = QStringLiteral("Kq7#pL2!xZ9@mW4$");
+    QTest::newRow("copy whole") << "qpbCopy" << password << 0 << 0 << password;
+    QTest::newRow("copy selection") << "qpbCopy" << password << 3 << 8 << "#pL2!";
+    QTest::newRow("copy empty") << "qpbCopy" << QString() << 0 << 0 << QString();
+    QTest::newRow("copy typed lines") << "qpbCopy"
+                                      << "ab\ncd" << 1 << 4 << "b\nc";
+    QTest::newRow("first 8 ignores selection") << "qpbCopy8" << password << 10 << 14 << "Kq7#pL2!";
+    QTest::newRow("first 8 of short text") << "qpbCopy8"
+                                           << "abcdef" << 0 << 0 << "abcdef";
+    QTest::newRow("first 8 of empty") << "qpbCopy8" << QString() << 0 << 0 << QString();
+}
+
+void TestMainWindow::copyCommands()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("previous content"));
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    display->setPlainText(text);
+    QTextCursor cursor = display->textCursor();
+    cursor.setPosition(selectionStart);
+    cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+    display->setTextCursor(cursor);
+
+    window.findChild<QPushButton *>(button)->click();
+
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), expected);
+    QVERIFY(display->toPlainText().isEmpty());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCharacterSelected"))->text(),
+        QStringLiteral("Characters Selected: 0"));
+}
+
+void TestMainWindow::copyMarksSecret()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    for (const char *button : {"qpbCopy", "qpbCopy8"}) {
+        window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))
+            ->setPlainText(QStringLiteral("secret-password"));
+        window.findChild<QPushButton *>(QLatin1String(button))->click();
+        const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        QVERIFY(data);
+        QVERIFY2(data->hasFormat(QStringLiteral("x-kde-passwordManagerHint")), button);
+        QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+        QVERIFY(data->hasText());
+    }
+}
+
+void TestMainWindow::displayIsMonospace()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    QCOMPARE(display->font().family(), QStringLiteral("Terminal"));
+    QCOMPARE(display->wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(display->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY2(
+        QFontInfo(display->font()).fixedPitch(), qPrintable(QFontInfo(display->font()).family()));
+}
+
+void TestMainWindow::help_data()
+{
+    QTest::addColumn<bool>("besideExecutable");
+    QTest::addColumn<bool>("twoLevelsUp");
+    QTest::addColumn<QStringList>("opened");
+
+    const QString beside = QStringLiteral("app/bin/Help/index.html");
+    const QString above = QStringLiteral("Help/index.html");
+    QTest::newRow("beside") << true << true << QStringList {beside};
+    QTest::newRow("two levels up") << false << true << QStringList {above};
+    QTest::newRow("nowhere") << false << false << QStringList();
+}
+
+void TestMainWindow::help()
+{
+    QFETCH(bool, besideExecutable);
+    QFETCH(bool, twoLevelsUp);
+    QFETCH(QStringList, opened);
+
+    QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
+    if (besideExecutable)
+        writeFile(rootDir.filePath("app/bin/Help/index.html"), "<html></html>");
+    if (twoLevelsUp)
+        writeFile(rootDir.filePath("Help/index.html"), "<html></html>");
+
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    MainWindow window(rootDir.filePath(QStringLiteral("app/bin")), nullptr);
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("actionHelp"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QStringList expected;
+    for (const QString &relative : opened)
+        expected << QUrl::fromLocalFile(rootDir.filePath(relative)).toString();
+    QStringList actual;
+    for (const QUrl &url : recorder.urls) {
+        QVERIFY(url.isLocalFile());
+        actual << url.toString();
+    }
+    QCOMPARE(actual, expected);
+    QVERIFY(watcher.boxes.isEmpty());
+}
+
+void TestMainWindow::about()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("About"));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This is Varnik 2.0.0 by Vexa"));
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,284 @@
+// The settings file: what each ini file gives, the round trip, and what the window does with it.
+#include "app/mainwindow.h"
+#include "modalwatcher.h"
+#include "readonlydirectory.h"
+#include "settings/charactersetsettings.h"
+#include "settings/settingsfile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(CharacterSetSelection)
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+CharacterSetSelection withMode(bool all, bool grouped, bool hexL, bool hexU, bool custom)
+{
+    CharacterSetSelection selection;
+    selection.allSelected = all;
+    selection.groupedSelected = grouped;
+    selection.hexLowercaseSelected = hexL;
+    selection.hexUppercaseSelected = hexU;
+    selection.customSelected = custom;
+    return selection;
+}
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void load_data();
+    void load();
+    void missingFileIsNotCreated();
+    void savedFileHoldsEveryKey();
+    void customTextRoundTrip_data();
+    void customTextRoundTrip();
+    void windowAppliesFile_data();
+    void windowAppliesFile();
+    void windowSavesAndRestores();
+    void saveFailureIsReported();
+};
+
+void TestSettingsFile::load_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("hashIndex");
+    QTest::addColumn<CharacterSetSelection>("selection");
+
+    const CharacterSetSelection defaults;
+    QTest::newRow("empty file") << QByteArray() << 0 << defaults;
+    QTest::newRow("random bytes") << QByteArray("\x01\xff[=\n==\x80\x00zz", 12) << 0 << defaults;
+
+    CharacterSetSelection someKeys = defaults;
+    someKeys.groupNum = false;
+    QTest::newRow("some keys") << QByteArray(
+        "[General]\nSelectedHashfunction=9\nGroupNumSelected=false\n")
+                               << 9 << someKeys;
+
+    QTest::newRow("index not a number")
+        << QByteArray("[General]\nSelectedHashfunction=abc\n") << 0 << defaults;
+    QTest::newRow("index too large")
+        << QByteArray("[General]\nSelectedHashfunction=14\n") << 14 << defaults;
+    QTest::newRow("index negative")
+        << QByteArray("[General]\nSelectedHashfunction=-3\n") << -3 << defaults;
+    // 2^32 + 5 must not wrap around onto function 5.
+    QTest::newRow("index beyond int")
+        << QByteArray("[General]\nSelectedHashfunction=4294967301\n") << -1 << defaults;
+
+    CharacterSetSelection flags = defaults;
+    flags.groupAlphaLowercase = false;
+    flags.groupAlphaUppercase = false;
+    flags.groupNum = false;
+    flags.groupSpecial1 = true;
+    flags.groupSpecial2 = false;
+    QTest::newRow("flag spellings") << QByteArray(
+        "[General]\nGroupAlphaLowercaseSelected=0\nGroupAlphaUppercaseSelected=FALSE\n"
+        "GroupNumSelected=\nGroupSpecial1Selected=yes\nGroupSpecial2Selected=False\n")
+                                    << 0 << flags;
+
+    QTest::newRow("several modes are passed on")
+        << QByteArray("[General]\nCharacterGroupedSelected=true\nCharactersCustomSelected=true\n")
+        << 0 << withMode(true, true, false, false, true);
+
+    CharacterSetSelection commas = defaults;
+    commas.customCharacterSet = QStringLiteral("a,b,c");
+    QTest::newRow("unquoted commas")
+        << QByteArray("[General]\nCustomCharacterSet=a,b,c\n") << 0 << commas;
+    QTest::newRow("quoted commas")
+        << QByteArray("[General]\nCustomCharacterSet=\"a,b,c\"\n") << 0 << commas;
+
+    QTest::newRow("other section only")
+        << QByteArray("[Other]\nSelectedHashfunction=5\nCharacterAllSelected=false\n") << 0
+        << defaults;
+
+    CharacterSetSelection duplicate = defaults;
+    duplicate.customCharacterSet = QStringLiteral("second");
+    QTest::newRow("duplicate keys")
+        << QByteArray("[General]\nCustomCharacterSet=first\nCustomCharacterSet=second\n") << 0
+        << duplicate;
+}
+
+void TestSettingsFile::load()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, hashIndex);
+    QFETCH(CharacterSetSelection, selection);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnik.ini"));
+    QVERIFY(writeAll(path, ini));
+    const SettingsFile::Values values = SettingsFile::load(path);
+    QCOMPARE(values.hashIndex, hashIndex);
+    QCOMPARE(values.selection, selection);
+    QCOMPARE(readAll(path), ini);
+}
+
+void TestSettingsFile::missingFileIsNotCreated()
+{
+    QTemporaryDir dir;
+    {
+        MainWindow window(dir.path(), nullptr);
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 0);
+        QCOMPARE(window.findChild<CharacterSetSettings *>()->characterSetSelection(),
+            CharacterSetSelection());
+    }
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("varnik.ini"))));
+}
+
+void TestSettingsFile::savedFileHoldsEveryKey()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnik.ini"));
+    QVERIFY(SettingsFile::save(path, SettingsFile::Values()));
+
+    QStringList lines
+        = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(), QStringLiteral("[General]"));
+    lines.sort();
+    QStringList expected {"SelectedHashfunction=0", "CharacterAllSelected=true",
+        "CharacterGroupedSelected=false", "CharactersHexLowercaseSelected=false",
+        "CharactersHexUppercaseSelected=false", "CharactersCustomSelected=false",
+        "GroupAlphaLowercaseSelected=true", "GroupAlphaUppercaseSelected=true",
+        "GroupNumSelected=true", "GroupSpecial1Selected=true", "GroupSpecial2Selected=true",
+        "GroupSpecial3Selected=true", "GroupSpecial4Selected=true", "CustomCharacterSet="};
+    expected.sort();
+    QCOMPARE(lines, expected);
+}
+
+void TestSettingsFile::customTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("commas") << "a,b,,c,";
+    QTest::newRow("semicolons and equals") << "x;y=z;;==";
+    QTest::newRow("quotes and backslashes") << "\"q\" \\ \\\\ \\n '";
+    QTest::newRow("outer spaces") << "  abc  ";
+    QTest::newRow("leading at") << "@String(abc)";
+    QTest::newRow("non-ASCII letters") << QStringLiteral("äöüß Ωж 日本");
+    QTest::newRow("comment and section marks") << "#;[General]";
+    QTest::newRow("everything") << QStringLiteral(" @a,b;c=d\"e\\f ü ");
+}
+
+void TestSettingsFile::customTextRoundTrip()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnik.ini"));
+    SettingsFile::Values values;
+    values.hashIndex = 13;
+    values.selection = withMode(false, false, false, false, true);
+    values.selection.groupSpecial3 = false;
+    values.selection.customCharacterSet = text;
+    QVERIFY(SettingsFile::save(path, values));
+
+    const SettingsFile::Values loaded = SettingsFile::load(path);
+    QCOMPARE(loaded.hashIndex, 13);
+    QCOMPARE(loaded.selection, values.selection);
+}
+
+void TestSettingsFile::windowAppliesFile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("comboIndex");
+    QTest::addColumn<CharacterSetSelection>("dialog");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("index outside the list") << QByteArray("[General]\nSelectedHashfunction=14\n")
+                                            << -1 << CharacterSetSelection() << 94;
+    QTest::newRow("several modes: last wins")
+        << QByteArray("[General]\nSelectedHashfunction=4\nCharacterGroupedSelected=true\n"
+                      "CharactersHexLowercaseSelected=true\n")
+        << 4 << withMode(false, false, true, false, false) << 16;
+    QTest::newRow("no mode: all stays") << QByteArray("[General]\nCharacterAllSelected=false\n")
+                                        << 0 << CharacterSetSelection() << 94;
+
+    CharacterSetSelection grouped = withMode(false, true, false, false, false);
+    grouped.groupAlphaUppercase = false;
+    grouped.groupSpecial4 = false;
+    QTest::newRow("grouped") << QByteArray(
+        "[General]\nCharacterAllSelected=false\nCharacterGroupedSelected=true\n"
+        "GroupAlphaUppercaseSelected=false\nGroupSpecial4Selected=false\n")
+                             << 0 << grouped << 60;
+}
+
+void TestSettingsFile::windowAppliesFile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, comboIndex);
+    QFETCH(CharacterSetSelection, dialog);
+    QFETCH(int, count);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnik.ini")), ini));
+    MainWindow window(dir.path(), nullptr);
+    QCOMPARE(
+        window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), comboIndex);
+    QCOMPARE(window.findChild<CharacterSetSettings *>()->characterSetSelection(), dialog);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"))->text(),
+        QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+}
+
+void TestSettingsFile::windowSavesAndRestores()
+{
+    QTemporaryDir dir;
+    CharacterSetSelection chosen = withMode(false, false, false, false, true);
+    chosen.groupNum = false;
+    chosen.customCharacterSet = QStringLiteral(" a,b;c=\"d\"\\ é ");
+    {
+        MainWindow window(dir.path(), nullptr);
+        window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(11);
+        window.findChild<CharacterSetSettings *>()->setCharacterSetSelection(chosen);
+        ModalWatcher watcher;
+        window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Settings Saved"));
+        QCOMPARE(watcher.boxes[0].text,
+            QStringLiteral("Character set and the current selected Hashfunction have been "
+                           "saved to varnik.ini"));
+    }
+    MainWindow restarted(dir.path(), nullptr);
+    QCOMPARE(restarted.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 11);
+    QCOMPARE(restarted.findChild<CharacterSetSettings *>()->characterSetSelection(), chosen);
+}
+
+void TestSettingsFile::saveFailureIsReported()
+{
+    const QByteArray previous("[General]\nSelectedHashfunction=3\n");
+    ReadOnlyDirectory dir({{QStringLiteral("varnik.ini"), previous}});
+    QVERIFY(dir.isReady());
+
+    MainWindow window(dir.path(), nullptr);
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 3);
+    window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(7);
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(
+        watcher.boxes[0].text, QStringLiteral("The settings could not be saved to varnik.ini!"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("varnik.ini"))), previous);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"varnik.ini"});
+}
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

@@ -1,0 +1,347 @@
+// The tree editing commands of the main window, and saving the tree without ever losing the old
+// file.
+#include "app/mainwindow.h"
+#include "modalwatcher.h"
+#include "readonlydirectory.h"
+#include "scratchmount.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The tree as "A{B,C},D", to compare shapes and texts at a glance.
+QString dump(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList parts;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        QString part = index.data().toString();
+        if (model->rowCount(index) > 0)
+            part += QLatin1Char('{') + dump(model, index) + QLatin1Char('}');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+// A window on a directory, shown and active so that shortcuts reach it.
+struct Fixture
+{
+    explicit Fixture(const QString &directory)
+        : window(directory, nullptr)
+    {
+        tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+        model = tree->model();
+        insertRow = window.findChild<QAction *>(QStringLiteral("insertRowAction"));
+        removeRow = window.findChild<QAction *>(QStringLiteral("removeRowAction"));
+        insertChild = window.findChild<QAction *>(QStringLiteral("insertChildAction"));
+        saveStrings = window.findChild<QAction *>(QStringLiteral("saveStringsAction"));
+    }
+
+    bool showActive()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    QModelIndex current() const { return tree->selectionModel()->currentIndex(); }
+    void setCurrent(const QModelIndex &index)
+    {
+        tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+
+    MainWindow window;
+    QTreeView *tree;
+    QAbstractItemModel *model;
+    QAction *insertRow;
+    QAction *removeRow;
+    QAction *insertChild;
+    QAction *saveStrings;
+};
+} // namespace
+
+class TestTreeCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startWithoutFile();
+    void shortcuts();
+    void editTriggers();
+    void insertChildGoesFirst();
+    void insertRowFollowsCurrent();
+    void removeRowTakesSubtree();
+    void saveWritesFile();
+    void saveEmptyTree();
+    void saveFailures_data();
+    void saveFailures();
+    void saveOnFullDisk();
+    void editedTreeSurvivesRestart();
+};
+
+void TestTreeCommands::startWithoutFile()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path());
+    QVERIFY(!f.insertRow->isEnabled());
+    QVERIFY(!f.removeRow->isEnabled());
+    QVERIFY(f.insertChild->isEnabled());
+    QVERIFY(f.saveStrings->isEnabled());
+
+    f.insertChild->trigger();
+    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+    QCOMPARE(f.current(), f.model->index(0, 0));
+    QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.model->index(0, 0)});
+    QVERIFY(f.insertRow->isEnabled());
+    QVERIFY(f.removeRow->isEnabled());
+    QCOMPARE(f.model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Strings"));
+
+    f.removeRow->trigger();
+    QCOMPARE(f.model->rowCount(), 0);
+    QVERIFY(!f.current().isValid());
+    QVERIFY(!f.insertRow->isEnabled());
+}
+
+void TestTreeCommands::shortcuts()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.tree->setFocus();
+
+    QTest::keyClick(f.tree, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+    QVERIFY(f.model->setData(f.model->index(0, 0), QStringLiteral("first")));
+
+    QTest::keyClick(f.tree, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(f.tree, Qt::Key_R);
+    QCOMPARE(dump(f.model), QStringLiteral("first,[No data]"));
+    QCOMPARE(f.current(), f.model->index(0, 0));
+
+    QTest::keyClick(f.tree, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(f.tree, Qt::Key_R);
+    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+}
+
+void TestTreeCommands::editTriggers()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "alpha\nbeta\n"));
+    Fixture f(dir.path());
+    QVERIFY(f.showActive());
+    const QModelIndex beta = f.model->index(1, 0);
+    const QPoint centre = f.tree->visualRect(beta).center();
+
+    QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(!f.tree->viewport()->findChild<QLineEdit *>());
+
+    f.setCurrent(beta);
+    f.tree->setFocus();
+    QTest::keyClick(f.tree, Qt::Key_F2);
+    auto *editor = f.tree->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("  gamma\t "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(dump(f.model), QStringLiteral("alpha,gamma"));
+}
+
+void TestTreeCommands::insertChildGoesFirst()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "P\n    a\n    b\nQ\n"));
+    Fixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.model->index(0, 0));
+    f.insertChild->trigger();
+    QCOMPARE(dump(f.model), QStringLiteral("P{[No data],a,b},Q"));
+    const QModelIndex parent = f.model->index(0, 0);
+    QCOMPARE(f.current(), f.model->index(0, 0, parent));
+    QCOMPARE(f.tree->selectionModel()->selectedIndexes().size(), 1);
+    QVERIFY(f.tree->isExpanded(parent));
+}
+
+void TestTreeCommands::insertRowFollowsCurrent()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "P\n    a\n    b\nQ\n"));
+    Fixture f(dir.path());
+    const QModelIndex a = f.model->index(0, 0, f.model->index(0, 0));
+    f.setCurrent(a);
+    f.insertRow->trigger();
+    QCOMPARE(dump(f.model), QStringLiteral("P{a,[No data],b},Q"));
+    QCOMPARE(f.current().data().toString(), QStringLiteral("a"));
+    QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.current()});
+}
+
+void TestTreeCommands::removeRowTakesSubtree()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(
+        dir.filePath(QStringLiteral("varnikstrings.txt")), "P\n    a\n        deep\n    b\nQ\n"));
+    Fixture f(dir.path());
+    ModalWatcher watcher;
+    f.setCurrent(f.model->index(0, 0));
+    f.removeRow->trigger();
+    QCOMPARE(dump(f.model), QStringLiteral("Q"));
+    QVERIFY(watcher.boxes.isEmpty());
+}
+
+void TestTreeCommands::saveWritesFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnikstrings.txt"));
+    QVERIFY(writeAll(path, "A\n"));
+    Fixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.model->index(0, 0));
+    f.insertChild->trigger();
+    QVERIFY(f.model->setData(f.current(), QStringLiteral("B")));
+    f.insertChild->trigger();
+    QVERIFY(f.model->setData(f.current(), QStringLiteral("G")));
+
+    ModalWatcher watcher;
+    QTest::keyClick(f.tree, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Strings saved"));
+    QCOMPARE(
+        watcher.boxes[0].text, QStringLiteral("The strings have been saved to varnikstrings.txt"));
+    QCOMPARE(readAll(path), QByteArray("A\n    B\n        G\n"));
+    QCOMPARE(dump(f.model), QStringLiteral("A{B{G}}"));
+}
+
+void TestTreeCommands::saveEmptyTree()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnikstrings.txt"));
+    QVERIFY(writeAll(path, "\n   \n"));
+    Fixture f(dir.path());
+    ModalWatcher watcher;
+    f.saveStrings->trigger();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Strings saved"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(readAll(path), QByteArray());
+}
+
+void TestTreeCommands::saveFailures_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("read-only directory, no file yet") << false;
+    QTest::newRow("read-only file") << true;
+}
+
+void TestTreeCommands::saveFailures()
+{
+    QFETCH(bool, fileExists);
+    const QByteArray previous("old\n    tree\n");
+    QMap<QString, QByteArray> files;
+    if (fileExists)
+        files.insert(QStringLiteral("varnikstrings.txt"), previous);
+    ReadOnlyDirectory dir(files);
+    QVERIFY(dir.isReady());
+
+    Fixture f(dir.path());
+    f.setCurrent(QModelIndex());
+    f.insertChild->trigger();
+    const QString before = dump(f.model);
+    ModalWatcher watcher;
+    f.saveStrings->trigger();
+
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(
+        watcher.boxes[0].text, QStringLiteral("The file varnikstrings.txt could not be opened!"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        fileExists ? QStringList {"varnikstrings.txt"} : QStringList());
+    if (fileExists)
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("varnikstrings.txt"))), previous);
+    QCOMPARE(dump(f.model), before);
+}
+
+void TestTreeCommands::saveOnFullDisk()
+{
+    ScratchMount disk("64k");
+    if (!disk.isMounted())
+        QSKIP("Filling a disk needs a tmpfs of its own, which only root can mount here.");
+    const QByteArray previous("kept\n");
+    QVERIFY(writeAll(disk.filePath(QStringLiteral("varnikstrings.txt")), previous));
+
+    Fixture f(disk.path());
+    // Far more text than the small disk holds.
+    for (int i = 0; i < 400; ++i) {
+        f.setCurrent(QModelIndex());
+        f.insertChild->trigger();
+        QVERIFY(f.model->setData(f.current(), QString(400, QLatin1Char('a' + i % 26))));
+    }
+    ModalWatcher watcher;
+    f.saveStrings->trigger();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(readAll(disk.filePath(QStringLiteral("varnikstrings.txt"))), previous);
+    QCOMPARE(
+        QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"varnikstrings.txt"});
+
+    // Once there is room again, the same tree saves.
+    for (int i = 0; i < 390; ++i)
+        QVERIFY(f.model->removeRows(0, 1));
+    f.saveStrings->trigger();
+    QCOMPARE(watcher.boxes.size(), 2);
+    QCOMPARE(watcher.boxes[1].title, QStringLiteral("Strings saved"));
+    // The ten new lines and the one that was loaded.
+    QCOMPARE(readAll(disk.filePath(QStringLiteral("varnikstrings.txt"))).count('\n'), 11);
+}
+
+void TestTreeCommands::editedTreeSurvivesRestart()
+{
+    QTemporaryDir dir;
+    QString saved;
+    {
+        Fixture f(dir.path());
+        const QStringList texts {QStringLiteral("  leading"), QStringLiteral("trailing \t"),
+            QStringLiteral("tab\tinside"), QStringLiteral("line\nbreak"), QStringLiteral("é ü"),
+            QStringLiteral("plain")};
+        // A chain of children, each text typed as an edit would store it.
+        for (const QString &text : texts) {
+            f.insertChild->trigger();
+            QVERIFY(f.model->setData(f.current(), text));
+            f.insertRow->trigger();
+        }
+        // Refused: the node keeps its placeholder rather than vanishing on reload.
+        QVERIFY(!f.model->setData(f.current(), QStringLiteral(" \t ")));
+        saved = dump(f.model);
+        ModalWatcher watcher;
+        f.saveStrings->trigger();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Strings saved"));
+    }
+    QCOMPARE(saved,
+        QStringLiteral("leading{trailing{tab inside{line break{é ü{plain,[No data]},"
+                       "[No data]},[No data]},[No data]},[No data]},[No data]"));
+    Fixture restarted(dir.path());
+    QCOMPARE(dump(restarted.model), saved);
+}
+
+QTEST_MAIN(TestTreeCommands)
+#include "tst_treecommands.moc"
