@@ -1,0 +1,102 @@
+// The rules of the strings file: its encoding, line layout and what a stored text may hold.
+#include "model/stringsfile.h"
+
+#include <QFile>
+
+namespace {
+
+// Characters that would split a value into columns or lines when the file is read back.
+bool breaksValue(QChar character)
+{
+    switch (character.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+        return true;
+    default:
+        return character.category() == QChar::Separator_Line
+            || character.category() == QChar::Separator_Paragraph;
+    }
+}
+
+} // namespace
+
+QString StringsFile::pathIn(const QString &directory)
+{
+    return directory + QStringLiteral("/varnikstrings.txt");
+}
+
+QString StringsFile::decode(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
+}
+
+QString StringsFile::read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return decode(file.readAll());
+}
+
+QList<QStringView> StringsFile::splitLines(QStringView text)
+{
+    return text.split(lineEnd);
+}
+
+int StringsFile::indentationOf(QStringView line)
+{
+    int position = 0;
+    while (position < line.size() && line[position] == u' ')
+        ++position;
+    return position;
+}
+
+QList<QStringView> StringsFile::valuesOf(QStringView line)
+{
+    // Trimming also drops the CR of a CR LF line end.
+    return line.mid(indentationOf(line)).trimmed().split(valueSeparator, Qt::SkipEmptyParts);
+}
+
+void StringsFile::appendLine(QByteArray &out, int depth, const QList<QVariant> &values)
+{
+    out.append(qsizetype(depth) * indentWidth, ' ');
+    for (qsizetype column = 0; column < values.size(); ++column) {
+        if (column > 0)
+            out.append(char(valueSeparator));
+        appendEncoded(out, values.at(column).toString());
+    }
+    out.append(char(lineEnd));
+}
+
+void StringsFile::appendEncoded(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *bytes = out.data() + start;
+    for (const QChar character : text)
+        *bytes++ = character.unicode() > 0xFF ? '?' : char(character.unicode());
+}
+
+QString StringsFile::storableText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QString result;
+    result.reserve(trimmed.size());
+    bool inBreak = false;
+    for (const QChar character : trimmed) {
+        if (breaksValue(character)) {
+            if (!inBreak)
+                result.append(u' ');
+            inBreak = true;
+        } else {
+            result.append(character);
+            inBreak = false;
+        }
+    }
+    return result;
+}

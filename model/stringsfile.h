@@ -1,0 +1,37 @@
+// The rules of the strings file: its encoding, line layout and what a stored text may hold.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+class StringsFile
+{
+public:
+    StringsFile() = delete;
+
+    static constexpr int indentWidth = 4;
+    static constexpr char16_t valueSeparator = u'\t';
+    static constexpr char16_t lineEnd = u'\n';
+
+    // The file "varnikstrings.txt" in the given directory.
+    static QString pathIn(const QString &directory);
+
+    // Reading: Latin-1, one character per byte, up to the first NUL byte.
+    static QString decode(const QByteArray &bytes);
+    static QString read(const QString &fileName);
+
+    // The reader's view of the text: lines, their indentation and their values.
+    static QList<QStringView> splitLines(QStringView text);
+    static int indentationOf(QStringView line);
+    static QList<QStringView> valuesOf(QStringView line);
+
+    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF.
+    static void appendLine(QByteArray &out, int depth, const QList<QVariant> &values);
+    static void appendEncoded(QByteArray &out, QStringView text);
+
+    // The text as it can be stored and read back unchanged; empty if nothing is left.
+    static QString storableText(const QString &text);
+};

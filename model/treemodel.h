@@ -1,0 +1,51 @@
+// The item model that shows the tree of public strings and reads and writes its file.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+class TreeNode;
+
+class TreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    // text is the whole content of the strings file.
+    TreeModel(const QStringList &headers, const QString &text, QObject *parent = nullptr);
+    ~TreeModel() override;
+
+    // The node of a valid index, the invisible root otherwise.
+    TreeNode *nodeForIndex(const QModelIndex &index) const;
+
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+        int role = Qt::EditRole) override;
+    bool insertRows(int position, int rows, const QModelIndex &parent = QModelIndex()) override;
+    bool insertColumns(
+        int position, int columns, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int position, int rows, const QModelIndex &parent = QModelIndex()) override;
+    bool removeColumns(
+        int position, int columns, const QModelIndex &parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Replaces the file only when the whole tree has been written; the old file stays otherwise.
+    bool writeToFile(const QString &fileName, QString *errorString = nullptr) const;
+
+private:
+    void loadLines(const QList<QStringView> &lines, TreeNode *parent);
+
+    std::unique_ptr<TreeNode> m_rootNode;
+};

@@ -1,0 +1,213 @@
+// One node of the public-string tree: its values and the children it owns.
+#include "model/treenode.h"
+
+#include "model/stringsfile.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// Output is collected and handed to the device in blocks of about this size.
+constexpr qsizetype writeBlockSize = 64 * 1024;
+
+} // namespace
+
+// The items [position, position + count) lie within size items.
+bool TreeNode::isValidRange(int position, int count, int size)
+{
+    return position >= 0 && count >= 0 && position <= size && count <= size - position;
+}
+
+// count items can go in at position among size items, and the total still fits an int.
+bool TreeNode::isValidInsertion(int position, int count, int size)
+{
+    return position >= 0 && count >= 0 && position <= size && count <= INT_MAX - size;
+}
+
+TreeNode::TreeNode(const QList<QVariant> &values, TreeNode *parent)
+    : m_values(values)
+    , m_parentNode(parent)
+{
+}
+
+TreeNode::~TreeNode()
+{
+    destroyNodes(std::move(m_childNodes));
+}
+
+// Takes each node's children away before the node goes, so no destructor recurses
+// however deep the tree is.
+void TreeNode::destroyNodes(NodeList nodes)
+{
+    while (!nodes.empty()) {
+        std::unique_ptr<TreeNode> node = std::move(nodes.back());
+        nodes.pop_back();
+        std::move(node->m_childNodes.begin(), node->m_childNodes.end(), std::back_inserter(nodes));
+        node->m_childNodes.clear();
+    }
+}
+
+TreeNode *TreeNode::childAt(int row) const
+{
+    if (row < 0 || row >= countChildren())
+        return nullptr;
+    return m_childNodes[std::size_t(row)].get();
+}
+
+int TreeNode::countChildren() const
+{
+    return int(m_childNodes.size());
+}
+
+int TreeNode::countValues() const
+{
+    return int(m_values.size());
+}
+
+QVariant TreeNode::value(int column) const
+{
+    if (column < 0 || column >= countValues())
+        return QVariant();
+    return m_values.at(column);
+}
+
+bool TreeNode::setValue(int column, const QVariant &value)
+{
+    if (column < 0 || column >= countValues())
+        return false;
+    m_values[column] = value;
+    return true;
+}
+
+TreeNode *TreeNode::parentNode() const
+{
+    return m_parentNode;
+}
+
+int TreeNode::rowInParent() const
+{
+    if (!m_parentNode)
+        return 0;
+    const NodeList &siblings = m_parentNode->m_childNodes;
+    const auto found = std::find_if(siblings.cbegin(), siblings.cend(),
+        [this](const auto &sibling) { return sibling.get() == this; });
+    return int(found - siblings.cbegin());
+}
+
+bool TreeNode::insertChildNodes(int position, int count, int valueCount)
+{
+    if (!isValidInsertion(position, count, countChildren()) || valueCount < 0)
+        return false;
+    NodeList nodes;
+    nodes.reserve(std::size_t(count));
+    const QList<QVariant> values(valueCount);
+    for (int i = 0; i < count; ++i)
+        nodes.push_back(std::make_unique<TreeNode>(values, this));
+    m_childNodes.insert(m_childNodes.begin() + position, std::make_move_iterator(nodes.begin()),
+        std::make_move_iterator(nodes.end()));
+    return true;
+}
+
+bool TreeNode::removeChildNodes(int position, int count)
+{
+    if (!isValidRange(position, count, countChildren()))
+        return false;
+    const auto first = m_childNodes.begin() + position;
+    const auto last = first + count;
+    NodeList removed(std::make_move_iterator(first), std::make_move_iterator(last));
+    m_childNodes.erase(first, last);
+    destroyNodes(std::move(removed));
+    return true;
+}
+
+// Visits every node below this one with an explicit stack instead of recursion.
+template<typename Operation> void TreeNode::forEachDescendant(Operation operation)
+{
+    std::vector<TreeNode *> pending;
+    for (const auto &child : m_childNodes)
+        pending.push_back(child.get());
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        operation(node);
+        for (const auto &child : node->m_childNodes)
+            pending.push_back(child.get());
+    }
+}
+
+bool TreeNode::insertValueColumns(int position, int count)
+{
+    if (!insertOwnValues(position, count))
+        return false;
+    forEachDescendant([=](TreeNode *node) { node->insertOwnValues(position, count); });
+    return true;
+}
+
+bool TreeNode::removeValueColumns(int position, int count)
+{
+    if (!removeOwnValues(position, count))
+        return false;
+    forEachDescendant([=](TreeNode *node) { node->removeOwnValues(position, count); });
+    return true;
+}
+
+bool TreeNode::insertOwnValues(int position, int count)
+{
+    if (!isValidInsertion(position, count, countValues()))
+        return false;
+    m_values.insert(position, count, QVariant());
+    return true;
+}
+
+bool TreeNode::removeOwnValues(int position, int count)
+{
+    if (!isValidRange(position, count, countValues()))
+        return false;
+    m_values.remove(position, count);
+    return true;
+}
+
+bool TreeNode::writeSubtree(QIODevice *device, int depth) const
+{
+    return writeLines(device, depth, true);
+}
+
+bool TreeNode::writeChildNodes(QIODevice *device, int depth) const
+{
+    // The children sit one level below this node.
+    return writeLines(device, depth - 1, false);
+}
+
+bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
+{
+    QByteArray buffer;
+    buffer.reserve(2 * writeBlockSize);
+    const auto flush = [&] {
+        const bool written = device->write(buffer) == buffer.size();
+        buffer.resize(0);
+        return written;
+    };
+
+    // Depth-first pre-order: each entry is a node and the index of its next child to write.
+    if (withOwnLine)
+        StringsFile::appendLine(buffer, depth, m_values);
+    std::vector<std::pair<const TreeNode *, std::size_t>> path {{this, 0}};
+    while (!path.empty()) {
+        auto &[node, nextChild] = path.back();
+        if (nextChild == node->m_childNodes.size()) {
+            path.pop_back();
+            continue;
+        }
+        const TreeNode *child = node->m_childNodes[nextChild++].get();
+        StringsFile::appendLine(buffer, depth + int(path.size()), child->m_values);
+        path.emplace_back(child, 0);
+        if (buffer.size() >= writeBlockSize && !flush())
+            return false;
+    }
+    return buffer.isEmpty() || flush();
+}

@@ -1,0 +1,58 @@
+// One node of the public-string tree: its values and the children it owns.
+#pragma once
+
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+class TreeNode
+{
+public:
+    explicit TreeNode(const QList<QVariant> &values, TreeNode *parent = nullptr);
+    ~TreeNode();
+
+    TreeNode(const TreeNode &) = delete;
+    TreeNode &operator=(const TreeNode &) = delete;
+
+    TreeNode *childAt(int row) const;
+    int countChildren() const;
+    int countValues() const;
+    QVariant value(int column) const;
+    bool setValue(int column, const QVariant &value);
+    TreeNode *parentNode() const;
+    int rowInParent() const;
+
+    bool insertChildNodes(int position, int count, int valueCount);
+    bool removeChildNodes(int position, int count);
+    // Column changes apply to this node and its whole subtree.
+    bool insertValueColumns(int position, int count);
+    bool removeValueColumns(int position, int count);
+
+    // writeSubtree writes this node's line at depth and its subtree below it; writeChildNodes
+    // writes only the children's subtrees, the children at depth, as the root writes the file.
+    // Both return false when the device takes fewer bytes than it is given.
+    bool writeSubtree(QIODevice *device, int depth) const;
+    bool writeChildNodes(QIODevice *device, int depth) const;
+
+    // Range checks on int positions and counts that cannot overflow.
+    static bool isValidRange(int position, int count, int size);
+    static bool isValidInsertion(int position, int count, int size);
+
+private:
+    using NodeList = std::vector<std::unique_ptr<TreeNode>>;
+
+    bool writeLines(QIODevice *device, int depth, bool withOwnLine) const;
+
+    static void destroyNodes(NodeList nodes);
+    bool insertOwnValues(int position, int count);
+    bool removeOwnValues(int position, int count);
+    template<typename Operation> void forEachDescendant(Operation operation);
+
+    NodeList m_childNodes;
+    QList<QVariant> m_values;
+    TreeNode *m_parentNode;
+};

@@ -1,0 +1,49 @@
+// Helpers shared by the tree tests: a compact dump of a tree and a thread with a small stack.
+#pragma once
+
+#include "model/treenode.h"
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+// The children of node as "A{B{G}},D"; several values of a node are joined by "|".
+inline QString dumpChildren(const TreeNode *node)
+{
+    QStringList parts;
+    for (int row = 0; row < node->countChildren(); ++row) {
+        const TreeNode *child = node->childAt(row);
+        QStringList values;
+        for (int column = 0; column < child->countValues(); ++column)
+            values.append(child->value(column).toString());
+        QString part = values.join(u'|');
+        if (child->countChildren() > 0)
+            part += u'{' + dumpChildren(child) + u'}';
+        parts.append(part);
+    }
+    return parts.join(u',');
+}
+
+// Number of levels below node, following the last child, without recursion.
+inline int chainDepth(const TreeNode *node)
+{
+    int depth = 0;
+    while (node->countChildren() > 0) {
+        node = node->childAt(node->countChildren() - 1);
+        ++depth;
+    }
+    return depth;
+}
+
+// Runs work on a thread whose stack is far too small for one call per tree level, so
+// recursion over a deep tree crashes the test instead of passing by luck.
+inline void runOnSmallStack(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+}

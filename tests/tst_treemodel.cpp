@@ -1,0 +1,594 @@
+// Tests of the tree model: reading and writing the strings file and the item-model protocol.
+#include "model/stringsfile.h"
+#include "model/treemodel.h"
+#include "treetesthelpers.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+
+namespace {
+
+const QStringList stringsHeader {QStringLiteral("Strings")};
+
+// The file's line ends as text mode writes them on this platform.
+QByteArray nativeLines(QByteArray bytes)
+{
+#ifdef Q_OS_WIN
+    bytes.replace("\n", "\r\n");
+#endif
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+QString dump(const TreeModel &model)
+{
+    return dumpChildren(model.nodeForIndex(QModelIndex()));
+}
+
+// The node at the given rows, one per level, from the top.
+TreeNode *nodeAt(const TreeModel &model, const QList<int> &path)
+{
+    TreeNode *node = model.nodeForIndex(QModelIndex());
+    for (const int row : path)
+        node = node->childAt(row);
+    return node;
+}
+
+QModelIndex indexAt(const TreeModel &model, const QList<int> &path)
+{
+    QModelIndex index;
+    for (const int row : path)
+        index = model.index(row, 0, index);
+    return index;
+}
+
+} // namespace
+
+class TestTreeModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reader_data();
+    void reader();
+    void readerFromFile();
+
+    void writer_data();
+    void writer();
+    void roundTrip();
+    void lossyValues_data();
+    void lossyValues();
+    void savingReplacesTheOldFile();
+
+    void setData_data();
+    void setData();
+    void invalidRanges_data();
+    void invalidRanges();
+    void headers();
+    void indexesAndFlags();
+    void removingLastColumnRemovesAllRows();
+    void underModelTester();
+
+    void deepTreeFromText();
+    void manyLines();
+};
+
+void TestTreeModel::reader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("only blank lines") << QStringLiteral("\n\n   \n\t\n") << QString();
+    QTest::newRow("four spaces a level")
+        << QStringLiteral("A\n    B\n        G\nD\n") << QStringLiteral("A{B{G}},D");
+    QTest::newRow("no last line end") << QStringLiteral("A\n    B") << QStringLiteral("A{B}");
+    QTest::newRow("any deeper indentation nests")
+        << QStringLiteral("A\n  B\n    G\n D\n") << QStringLiteral("A{B{G}},D");
+    QTest::newRow("first line indented")
+        << QStringLiteral("    A\n    B\n") << QStringLiteral("A{B}");
+    QTest::newRow("back to a middle level")
+        << QStringLiteral("A\n    B\n        C\n    D\nE\n") << QStringLiteral("A{B{C},D},E");
+    // A line between two levels joins the shallower one.
+    QTest::newRow("between two levels")
+        << QStringLiteral("A\n    B\n        C\n      D\n") << QStringLiteral("A{B{C},D}");
+    // Only indentations seen before count as levels: C matches none and falls to the top.
+    QTest::newRow("back to an unseen level")
+        << QStringLiteral("A\n        B\n    C\n") << QStringLiteral("A{B},C");
+    QTest::newRow("tab-indented line") << QStringLiteral("A\n\t\tB\n") << QStringLiteral("A,B");
+    QTest::newRow("spaces then tab") << QStringLiteral("A\n    \tB\n") << QStringLiteral("A{B}");
+    QTest::newRow("tab splits off a dropped column")
+        << QStringLiteral("A\tx\n") << QStringLiteral("A");
+    QTest::newRow("empty pieces around tabs dropped")
+        << QStringLiteral("\t\tA\t\tx\n") << QStringLiteral("A");
+    QTest::newRow("CR LF line ends")
+        << QStringLiteral("A\r\n    B\r\n        G\r\nD\r\n") << QStringLiteral("A{B{G}},D");
+    QTest::newRow("line of only spaces and tabs")
+        << QStringLiteral("A\n    \t  \n    B\n") << QStringLiteral("A{B}");
+    QTest::newRow("blank lines keep the levels")
+        << QStringLiteral("A\n\n    B\n\n        G\n") << QStringLiteral("A{B{G}}");
+    QTest::newRow("trailing white space trimmed")
+        << QStringLiteral("A  \t\r\n") << QStringLiteral("A");
+    QTest::newRow("inner spaces kept") << QStringLiteral("a b  c\n") << QStringLiteral("a b  c");
+    QTest::newRow("latin-1 characters")
+        << QString::fromUtf16(u"\u00E9t\u00E9\n") << QString::fromUtf16(u"\u00E9t\u00E9");
+}
+
+void TestTreeModel::reader()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, tree);
+
+    const TreeModel model(stringsHeader, text);
+    QCOMPARE(dump(model), tree);
+}
+
+void TestTreeModel::readerFromFile()
+{
+    // A NUL byte ends the text: nothing after it reaches the tree.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("A\r\n    B\0\n    C\nD\n", 19));
+    file.close();
+
+    const TreeModel model(stringsHeader, StringsFile::read(path));
+    QCOMPARE(dump(model), QStringLiteral("A{B}"));
+
+    const TreeModel missing(stringsHeader, StringsFile::read(dir.filePath(QStringLiteral("none"))));
+    QCOMPARE(missing.rowCount(), 0);
+    QCOMPARE(missing.columnCount(), 1);
+}
+
+void TestTreeModel::writer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("A{B{G}}") << QStringLiteral("A\n  B\n    G\n")
+                             << QByteArray("A\n    B\n        G\n");
+    QTest::newRow("siblings and levels")
+        << QStringLiteral("A\n B\n  C\n D\nE\n") << QByteArray("A\n    B\n        C\n    D\nE\n");
+    QTest::newRow("empty tree") << QString() << QByteArray();
+    QTest::newRow("latin-1 kept, above it ?")
+        << QString::fromUtf16(u"\u00E9\u00FF\u0100\u20AC\n    \U0001F600x\n")
+        << QByteArray("\xE9\xFF??\n    ??x\n");
+}
+
+void TestTreeModel::writer()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    const TreeModel model(stringsHeader, text);
+    QString error;
+    QVERIFY2(model.writeToFile(path, &error), qPrintable(error));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(fileBytes(path), nativeLines(bytes));
+}
+
+void TestTreeModel::roundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    const TreeModel model(stringsHeader,
+        QString::fromUtf16(u"bank\n    main account\n    savings\n        old\nmail\n"
+                           "    \u00E9-mail\nforum\n"));
+    const QString tree
+        = QString::fromUtf16(u"bank{main account,savings{old}},mail{\u00E9-mail},forum");
+    QCOMPARE(dump(model), tree);
+
+    QVERIFY(model.writeToFile(path));
+    const QByteArray first = fileBytes(path);
+    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    QCOMPARE(dump(reloaded), tree);
+
+    QVERIFY(reloaded.writeToFile(path));
+    QCOMPARE(fileBytes(path), first);
+}
+
+void TestTreeModel::lossyValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("rawReloaded");
+    QTest::addColumn<QString>("edited");
+
+    // Left: the value stored through the node as it is, and the tree read back from the
+    // file. Right: the same value typed into the model, which survives the reload.
+    const QString family = QStringLiteral("P\n    E\n        G1\n        G2\n    F\n");
+    QTest::newRow("empty value") << family << QList<int> {0, 0} << QString()
+                                 << QStringLiteral("P{G1,G2},F") << QStringLiteral("P{E{G1,G2},F}");
+    QTest::newRow("white space only")
+        << family << QList<int> {0, 0} << QStringLiteral(" \t ") << QStringLiteral("P{G1,G2},F")
+        << QStringLiteral("P{E{G1,G2},F}");
+    QTest::newRow("leading spaces")
+        << QStringLiteral("A\nB\n") << QList<int> {1} << QStringLiteral(" x")
+        << QStringLiteral("A{x}") << QStringLiteral("A,x");
+    QTest::newRow("leading spaces move a later sibling")
+        << QStringLiteral("A\n    B\n    C\n") << QList<int> {0, 0} << QStringLiteral("  x")
+        << QStringLiteral("A{x},C") << QStringLiteral("A{x,C}");
+    QTest::newRow("trailing white space")
+        << QStringLiteral("A\n") << QList<int> {0} << QStringLiteral("x \t") << QStringLiteral("x")
+        << QStringLiteral("x");
+    QTest::newRow("tab inside") << QStringLiteral("A\nB\n") << QList<int> {0}
+                                << QStringLiteral("x\ty") << QStringLiteral("x,B")
+                                << QStringLiteral("x y,B");
+    QTest::newRow("line feed inside")
+        << QStringLiteral("A\n    B\n") << QList<int> {0} << QStringLiteral("x\ny")
+        << QStringLiteral("x,y{B}") << QStringLiteral("x y{B}");
+    QTest::newRow("CR LF inside") << QStringLiteral("A\n") << QList<int> {0}
+                                  << QStringLiteral("x\r\n    y") << QStringLiteral("x{y}")
+                                  << QStringLiteral("x     y");
+}
+
+void TestTreeModel::lossyValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, path);
+    QFETCH(QString, value);
+    QFETCH(QString, rawReloaded);
+    QFETCH(QString, edited);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = StringsFile::pathIn(dir.path());
+
+    const TreeModel raw(stringsHeader, text);
+    QVERIFY(nodeAt(raw, path)->setValue(0, value));
+    QVERIFY(raw.writeToFile(file));
+    QCOMPARE(dump(TreeModel(stringsHeader, StringsFile::read(file))), rawReloaded);
+
+    TreeModel typed(stringsHeader, text);
+    typed.setData(indexAt(typed, path), value);
+    QCOMPARE(dump(typed), edited);
+    QVERIFY(typed.writeToFile(file));
+    QCOMPARE(dump(TreeModel(stringsHeader, StringsFile::read(file))), edited);
+}
+
+void TestTreeModel::savingReplacesTheOldFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("a much longer old content that must go away entirely\n");
+    old.close();
+
+    const TreeModel model(stringsHeader, QStringLiteral("A\n"));
+    QVERIFY(model.writeToFile(path));
+    QCOMPARE(fileBytes(path), nativeLines("A\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("varnikstrings.txt")});
+}
+
+void TestTreeModel::setData_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("stored");
+
+    const int edit = Qt::EditRole;
+    QTest::newRow("plain text") << edit << QVariant(QStringLiteral("site")) << true << "site";
+    QTest::newRow("inner spaces kept")
+        << edit << QVariant(QStringLiteral("a  b")) << true << "a  b";
+    QTest::newRow("ends trimmed") << edit << QVariant(QStringLiteral(" \t site \r\n")) << true
+                                  << "site";
+    QTest::newRow("tab inside") << edit << QVariant(QStringLiteral("a\tb")) << true << "a b";
+    QTest::newRow("line breaks inside")
+        << edit << QVariant(QStringLiteral("a\nb\rc\r\nd")) << true << "a b c d";
+    QTest::newRow("mixed break run")
+        << edit << QVariant(QStringLiteral("a\t\n\tb")) << true << "a b";
+    QTest::newRow("spaces beside a break kept")
+        << edit << QVariant(QStringLiteral("a \n b")) << true << "a   b";
+    QTest::newRow("unicode separators")
+        << edit << QVariant(QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be")) << true
+        << "a b c d e";
+    QTest::newRow("number as text") << edit << QVariant(42) << true << "42";
+    QTest::newRow("above latin-1 kept")
+        << edit << QVariant(QString::fromUtf16(u"\u20AC")) << true << QString::fromUtf16(u"\u20AC");
+    QTest::newRow("empty refused") << edit << QVariant(QString()) << false << "old";
+    QTest::newRow("white space refused")
+        << edit << QVariant(QStringLiteral(" \t\r\n ")) << false << "old";
+    QTest::newRow("null refused") << edit << QVariant() << false << "old";
+    QTest::newRow("display role") << int(Qt::DisplayRole) << QVariant(QStringLiteral("x")) << false
+                                  << "old";
+    QTest::newRow("check state role") << int(Qt::CheckStateRole) << QVariant(2) << false << "old";
+    QTest::newRow("user role") << int(Qt::UserRole) << QVariant(QStringLiteral("x")) << false
+                               << "old";
+}
+
+void TestTreeModel::setData()
+{
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(bool, result);
+    QFETCH(QString, stored);
+
+    TreeModel model(stringsHeader, QStringLiteral("top\n    old\n"));
+    const QModelIndex index = model.index(0, 0, model.index(0, 0));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    QCOMPARE(model.setData(index, value, role), result);
+    QCOMPARE(model.data(index, Qt::EditRole), QVariant(stored));
+    QCOMPARE(model.data(index, Qt::DisplayRole), QVariant(stored));
+    QCOMPARE(changed.count(), result ? 1 : 0);
+    if (result) {
+        QCOMPARE(changed.first().at(0).value<QModelIndex>(), index);
+        QCOMPARE(changed.first().at(1).value<QModelIndex>(), index);
+    }
+    // The invalid index stands for the root, which has no column -1.
+    QVERIFY(!model.setData(QModelIndex(), QStringLiteral("x")));
+    QCOMPARE(dump(model), QStringLiteral("top{%1}").arg(stored));
+}
+
+void TestTreeModel::invalidRanges_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("result");
+
+    for (const char *operation : {"insertRows", "removeRows", "insertColumns", "removeColumns"}) {
+        const QString name = QLatin1String(operation);
+        const bool inserts = name.startsWith(QLatin1String("insert"));
+        QTest::addRow("%s: before start", operation) << name << -1 << 1 << false;
+        QTest::addRow("%s: past end", operation) << name << (inserts ? 3 : 2) << 1 << false;
+        QTest::addRow("%s: negative count", operation) << name << 0 << -1 << false;
+        QTest::addRow("%s: count wraps", operation) << name << 1 << INT_MAX << false;
+        QTest::addRow("%s: position int max", operation) << name << INT_MAX << 1 << false;
+        QTest::addRow("%s: nothing", operation) << name << 1 << 0 << true;
+    }
+}
+
+void TestTreeModel::invalidRanges()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, position);
+    QFETCH(int, count);
+    QFETCH(bool, result);
+
+    // Two top-level rows and two columns, so "past end" means the same for both.
+    TreeModel model(stringsHeader, QStringLiteral("A\n    a\nB\n"));
+    QVERIFY(model.insertColumns(1, 1));
+    const QString before = dump(model);
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (const auto signal :
+        {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
+            &QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved,
+            &QAbstractItemModel::columnsAboutToBeInserted, &QAbstractItemModel::columnsInserted,
+            &QAbstractItemModel::columnsAboutToBeRemoved, &QAbstractItemModel::columnsRemoved})
+        spies.append(std::make_shared<QSignalSpy>(&model, signal));
+
+    bool done = false;
+    if (operation == QLatin1String("insertRows"))
+        done = model.insertRows(position, count);
+    else if (operation == QLatin1String("removeRows"))
+        done = model.removeRows(position, count);
+    else if (operation == QLatin1String("insertColumns"))
+        done = model.insertColumns(position, count);
+    else
+        done = model.removeColumns(position, count);
+
+    QCOMPARE(done, result);
+    QCOMPARE(dump(model), before);
+    QCOMPARE(model.columnCount(), 2);
+    for (const auto &spy : spies)
+        QCOMPARE(spy->count(), 0);
+}
+
+void TestTreeModel::headers()
+{
+    TreeModel model(stringsHeader, QStringLiteral("A\n"));
+    QCOMPARE(
+        model.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("Strings")));
+    QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DisplayRole).isValid());
+    QVERIFY(!model.headerData(-1, Qt::Horizontal, Qt::DisplayRole).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+    QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::EditRole).isValid());
+
+    QSignalSpy changed(&model, &QAbstractItemModel::headerDataChanged);
+    QVERIFY(!model.setHeaderData(0, Qt::Vertical, QStringLiteral("x"), Qt::EditRole));
+    QVERIFY(!model.setHeaderData(0, Qt::Horizontal, QStringLiteral("x"), Qt::DisplayRole));
+    QVERIFY(!model.setHeaderData(1, Qt::Horizontal, QStringLiteral("x"), Qt::EditRole));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("Strings")));
+
+    QVERIFY(model.setHeaderData(0, Qt::Horizontal, QStringLiteral("[No header]"), Qt::EditRole));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<Qt::Orientation>(), Qt::Horizontal);
+    QCOMPARE(changed.first().at(1).toInt(), 0);
+    QCOMPARE(changed.first().at(2).toInt(), 0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("[No header]")));
+
+    // A new column has a null header, and the header never reaches the file.
+    QVERIFY(model.insertColumns(1, 1));
+    QVERIFY(!model.headerData(1, Qt::Horizontal).isValid());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QVERIFY(model.writeToFile(path));
+    QCOMPARE(fileBytes(path), nativeLines("A\t\n"));
+}
+
+void TestTreeModel::indexesAndFlags()
+{
+    TreeModel model(stringsHeader, QStringLiteral("A\n    a1\n    a2\nB\n"));
+    const QModelIndex a = model.index(0, 0);
+    const QModelIndex a2 = model.index(1, 0, a);
+    QVERIFY(a.isValid());
+    QCOMPARE(a2.data().toString(), QStringLiteral("a2"));
+    QCOMPARE(model.parent(a2), a);
+    QVERIFY(!model.parent(a).isValid());
+    QVERIFY(!model.parent(QModelIndex()).isValid());
+    QCOMPARE(model.nodeForIndex(a2), nodeAt(model, {0, 1}));
+    QCOMPARE(model.nodeForIndex(QModelIndex())->countChildren(), 2);
+
+    QVERIFY(!model.index(2, 0).isValid());
+    QVERIFY(!model.index(-1, 0).isValid());
+    QVERIFY(!model.index(0, 0, model.index(1, 0)).isValid());
+
+    QCOMPARE(int(model.flags(a2)), 35);
+    QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+    QVERIFY(!model.data(QModelIndex()).isValid());
+    QVERIFY(!model.data(a, Qt::ToolTipRole).isValid());
+
+    // With a second column: a parent in column 1 has no child indexes, but still counts the
+    // children of its node.
+    QVERIFY(model.insertColumns(1, 1));
+    QCOMPARE(model.columnCount(a), 2);
+    const QModelIndex aSecond = model.index(0, 1);
+    QVERIFY(aSecond.isValid());
+    QVERIFY(!model.data(aSecond).isValid());
+    QVERIFY(!model.index(0, 0, aSecond).isValid());
+    QCOMPARE(model.rowCount(aSecond), 2);
+    QCOMPARE(model.parent(model.index(0, 1, a)), a);
+}
+
+void TestTreeModel::removingLastColumnRemovesAllRows()
+{
+    TreeModel model(stringsHeader, QStringLiteral("A\n    a\nB\n"));
+    QVERIFY(model.insertColumns(0, 1));
+    QVERIFY(model.removeColumns(1, 1));
+    QCOMPARE(model.rowCount(), 2);
+
+    QSignalSpy rowsRemoved(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy columnsRemoved(&model, &QAbstractItemModel::columnsRemoved);
+    QVERIFY(model.removeColumns(0, 1));
+    QCOMPARE(model.columnCount(), 0);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(rowsRemoved.count(), 1);
+    QCOMPARE(rowsRemoved.first().at(1).toInt(), 0);
+    QCOMPARE(rowsRemoved.first().at(2).toInt(), 1);
+    QCOMPARE(columnsRemoved.count(), 1);
+    QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
+}
+
+void TestTreeModel::underModelTester()
+{
+    TreeModel model(stringsHeader, QStringLiteral("A\n    a1\n        x\n    a2\nB\nC\n    c1\n"));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    const QModelIndex a = model.index(0, 0);
+    QVERIFY(model.insertRows(1, 2, a));
+    QVERIFY(model.setData(model.index(1, 0, a), QStringLiteral("new")));
+    QVERIFY(model.insertRows(0, 1));
+    QVERIFY(model.insertRows(model.rowCount(), 1));
+    QVERIFY(model.insertRows(0, 1, model.index(0, 0, model.index(0, 0, model.index(1, 0)))));
+    QCOMPARE(dump(model), QStringLiteral(",A{a1{x{}},new,,a2},B,C{c1},"));
+    QVERIFY(model.removeRows(0, 2, model.index(1, 0)));
+    QVERIFY(model.removeRows(1, 2));
+    QCOMPARE(dump(model), QStringLiteral(",C{c1},"));
+
+    // Columns are changed on a flat tree: a parent in a column past the first counts its
+    // node's children but gives no child index, which the tester reports as a fault.
+    QVERIFY(model.removeRows(0, model.rowCount()));
+    QVERIFY(model.insertRows(0, 3));
+    QVERIFY(model.insertColumns(1, 2));
+    QVERIFY(model.setData(model.index(2, 2), QStringLiteral("z")));
+    QVERIFY(model.insertColumns(0, 1));
+    QCOMPARE(model.columnCount(), 4);
+    QCOMPARE(dump(model), QStringLiteral("|||,|||,|||z"));
+    QVERIFY(model.removeColumns(1, 2));
+    QCOMPARE(dump(model), QStringLiteral("|,|,|z"));
+    QVERIFY(model.removeColumns(0, 2));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 0);
+    QVERIFY(model.insertColumns(0, 1));
+    QVERIFY(model.insertRows(0, 1));
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void TestTreeModel::deepTreeFromText()
+{
+    // Each line one space deeper than the one before: a chain of `depth` levels.
+    constexpr int depth = 10000;
+    int built = -1;
+    int reloadedDepth = -1;
+    bool saved = false;
+    int afterRemoval = -1;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+
+    runOnSmallStack([&] {
+        QString text;
+        text.reserve(qsizetype(depth) * (depth + 3) / 2);
+        for (int level = 0; level < depth; ++level)
+            text += QString(level, u' ') + QStringLiteral("n\n");
+        auto model = std::make_unique<TreeModel>(stringsHeader, text);
+        text.clear();
+        built = chainDepth(model->nodeForIndex(QModelIndex()));
+        saved = model->writeToFile(path);
+        model.reset();
+
+        TreeModel reloaded(stringsHeader, StringsFile::read(path));
+        reloadedDepth = chainDepth(reloaded.nodeForIndex(QModelIndex()));
+        reloaded.removeRows(0, 1);
+        afterRemoval = reloaded.rowCount();
+    });
+
+    QCOMPARE(built, depth);
+    QVERIFY(saved);
+    QCOMPARE(QFileInfo(path).size(), 4 * qint64(depth) * (depth - 1) / 2 + 2 * qint64(depth));
+    QCOMPARE(reloadedDepth, depth);
+    QCOMPARE(afterRemoval, 0);
+}
+
+void TestTreeModel::manyLines()
+{
+    // A million lines, most of them siblings: any step that grows with the number of lines
+    // read so far (such as finding a node's row) would take far longer than the bound.
+    constexpr int lines = 1000000;
+    QByteArray bytes;
+    for (int line = 0; line < lines; ++line) {
+        bytes += line % 10 == 9 ? "    account " : "site ";
+        bytes += QByteArray::number(line);
+        bytes += '\n';
+    }
+    const QString text = StringsFile::decode(bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    const TreeModel model(stringsHeader, text);
+    QVERIFY(model.writeToFile(path));
+    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+
+    QCOMPARE(reloaded.rowCount(), lines / 10 * 9);
+    const QModelIndex last = reloaded.index(reloaded.rowCount() - 1, 0);
+    QCOMPARE(last.data().toString(), QStringLiteral("site %1").arg(lines - 2));
+    QCOMPARE(
+        reloaded.index(0, 0, last).data().toString(), QStringLiteral("account %1").arg(lines - 1));
+    QCOMPARE(fileBytes(path), nativeLines(bytes));
+}
+
+QTEST_GUILESS_MAIN(TestTreeModel)
+#include "tst_treemodel.moc"

@@ -1,0 +1,236 @@
+// Tests of failed saves: the old strings file stays as it was and nothing is left behind.
+#include "model/stringsfile.h"
+#include "model/treemodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QStringList headers {QStringLiteral("Strings")};
+const QByteArray oldContent("old site\n    old account\n");
+
+bool isRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// Names and sizes of everything in a directory, hidden files included.
+QStringList listing(const QString &directory)
+{
+    QStringList entries;
+    const QFileInfoList infos = QDir(directory).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : infos)
+        entries.append(info.fileName() + u':' + QString::number(info.isDir() ? -1 : info.size()));
+    return entries;
+}
+
+// A tree whose file is larger than the small file systems used below.
+QString largeTree()
+{
+    QString text;
+    for (int row = 0; row < 2000; ++row)
+        text += QStringLiteral("site %1\n    account with a fairly long name %1\n").arg(row);
+    return text;
+}
+
+// Runs its action when it goes out of scope, also after QSKIP or a failed check.
+class Cleanup
+{
+public:
+    ~Cleanup()
+    {
+        for (auto action = m_actions.rbegin(); action != m_actions.rend(); ++action)
+            (*action)();
+    }
+    void add(std::function<void()> action) { m_actions.push_back(std::move(action)); }
+
+private:
+    std::vector<std::function<void()>> m_actions;
+};
+
+} // namespace
+
+class TestTreeModelSave : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Obstacle { ReadOnlyDirectory, ReadOnlyFile, ParentIsFile, DirectoryInPlace };
+    Q_ENUM(Obstacle)
+
+private slots:
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+    void fullDisk_data();
+    void fullDisk();
+};
+
+void TestTreeModelSave::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+
+    QTest::newRow("read-only directory") << ReadOnlyDirectory;
+    QTest::newRow("read-only file") << ReadOnlyFile;
+    QTest::newRow("parent is a regular file") << ParentIsFile;
+    QTest::newRow("directory in place of the file") << DirectoryInPlace;
+}
+
+void TestTreeModelSave::failedSaveKeepsOldFile()
+{
+    QFETCH(Obstacle, obstacle);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkdir(work));
+    Cleanup cleanup;
+
+    const QString oldFile = StringsFile::pathIn(work);
+    QString target = oldFile;
+    switch (obstacle) {
+    case ReadOnlyDirectory:
+        if (isRoot()) {
+            // Permissions do not stop root; a file system mounted read-only does.
+            if (!run(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), work}))
+                QSKIP("Running as root, and no tmpfs could be mounted to make a read-only "
+                      "directory");
+            cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
+            QVERIFY(writeFile(oldFile, oldContent));
+            QVERIFY(run(QStringLiteral("mount"),
+                {QStringLiteral("-o"), QStringLiteral("remount,ro"), work}));
+        } else {
+            QVERIFY(writeFile(oldFile, oldContent));
+            QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
+            cleanup.add([work] {
+                QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            });
+        }
+        break;
+    case ReadOnlyFile:
+        QVERIFY(writeFile(oldFile, oldContent));
+        if (isRoot()) {
+            // Permissions do not stop root; the immutable attribute does.
+            if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), oldFile}))
+                QSKIP("Running as root, and the file could not be made immutable with chattr");
+            cleanup.add([oldFile] {
+                run(QStringLiteral("chattr"), {QStringLiteral("-i"), oldFile});
+            });
+        } else {
+            QVERIFY(QFile::setPermissions(oldFile, QFile::ReadOwner));
+        }
+        break;
+    case ParentIsFile:
+        QVERIFY(writeFile(oldFile, oldContent));
+        target = StringsFile::pathIn(oldFile);
+        break;
+    case DirectoryInPlace:
+        QVERIFY(QDir().mkdir(oldFile));
+        QVERIFY(writeFile(StringsFile::pathIn(oldFile), oldContent));
+        break;
+    }
+
+    const QStringList before = listing(work);
+    const TreeModel model(headers, QStringLiteral("new site\n    new account\n"));
+    QString error;
+    QVERIFY(!model.writeToFile(target, &error));
+    QVERIFY(!error.isEmpty());
+
+    QCOMPARE(listing(work), before);
+    if (obstacle == DirectoryInPlace) {
+        QVERIFY(QFileInfo(oldFile).isDir());
+        QCOMPARE(fileBytes(StringsFile::pathIn(oldFile)), oldContent);
+    } else {
+        QCOMPARE(fileBytes(oldFile), oldContent);
+    }
+}
+
+void TestTreeModelSave::fullDisk_data()
+{
+    QTest::addColumn<bool>("fillFirst");
+
+    QTest::newRow("tree larger than the disk") << false;
+    QTest::newRow("disk already full") << true;
+}
+
+void TestTreeModelSave::fullDisk()
+{
+    QFETCH(bool, fillFirst);
+
+#ifndef Q_OS_LINUX
+    QSKIP("A small file system for the full-disk case is only mounted on Linux");
+#else
+    if (!isRoot())
+        QSKIP("Not running as root, so no small tmpfs can be mounted to fill up");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkdir(work));
+    Cleanup cleanup;
+    if (!run(QStringLiteral("mount"),
+            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), work}))
+        QSKIP("mount -t tmpfs -o size=64k failed, so there is no small disk to fill");
+    cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
+
+    const QString oldFile = StringsFile::pathIn(work);
+    QVERIFY(writeFile(oldFile, oldContent));
+    if (fillFirst) {
+        QFile filler(QDir(work).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        int blocks = 0;
+        while (filler.write(block) == block.size() && blocks < 1000)
+            ++blocks;
+        QVERIFY2(blocks < 1000, "the small file system did not fill up");
+    }
+
+    const QStringList before = listing(work);
+    const TreeModel model(headers, largeTree());
+    QString error;
+    QVERIFY(!model.writeToFile(oldFile, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(fileBytes(oldFile), oldContent);
+    QCOMPARE(listing(work), before);
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestTreeModelSave)
+#include "tst_treemodelsave.moc"
