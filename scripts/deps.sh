@@ -6,7 +6,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libcrypto++-dev
-    fonts-dejavu-core
+    # a narrow face that fits the fixed-size forms
+    fonts-liberation fonts-dejavu-core
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
 )

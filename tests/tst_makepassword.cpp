@@ -1,0 +1,214 @@
+// The make command of the main window: what the display holds afterwards and which warning appears.
+#include "app/mainwindow.h"
+#include "modalwatcher.h"
+#include "settings/charactersetsettings.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+const QString publicString = QStringLiteral("example.com");
+const QString masterPassword = QStringLiteral("correct horse battery staple");
+
+enum Mode { All, Grouped, HexLower, HexUpper, Custom };
+
+CharacterSetSelection choice(Mode mode, const QString &custom = QString())
+{
+    CharacterSetSelection selection;
+    selection.allSelected = mode == All;
+    selection.groupedSelected = mode == Grouped;
+    selection.hexLowercaseSelected = mode == HexLower;
+    selection.hexUppercaseSelected = mode == HexUpper;
+    selection.customSelected = mode == Custom;
+    selection.customCharacterSet = custom;
+    return selection;
+}
+
+// A window whose tree holds "example.com" with a child "mail".
+struct Fixture
+{
+    Fixture()
+    {
+        QFile file(directory.filePath(QStringLiteral("varnikstrings.txt")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("example.com\n    mail\n");
+        file.close();
+        window = std::make_unique<MainWindow>(directory.path(), nullptr);
+        tree = window->findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+        password = window->findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+        hashes = window->findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+        display = window->findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+        dialog = window->findChild<CharacterSetSettings *>();
+        make = window->findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"));
+        countLabel = window->findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
+    }
+
+    void selectPublicString()
+    {
+        tree->selectionModel()->setCurrentIndex(
+            tree->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    }
+
+    QTemporaryDir directory;
+    std::unique_ptr<MainWindow> window;
+    QTreeView *tree;
+    QLineEdit *password;
+    QComboBox *hashes;
+    QPlainTextEdit *display;
+    CharacterSetSettings *dialog;
+    QPushButton *make;
+    QLabel *countLabel;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Mode)
+
+class TestMakePassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rendersIntoDisplay_data();
+    void rendersIntoDisplay();
+    void currentItemWithoutSelection();
+    void warnings_data();
+    void warnings();
+    void countLabelFollowsDialogOnly();
+};
+
+void TestMakePassword::rendersIntoDisplay_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<QString>("expected");
+
+    const QString hex
+        = QStringLiteral("62059f4195b9d56ecdb7270821c436b7d0bdf96ad06ff8e4d30bafec750cd6f8");
+    QTest::newRow("hex lower") << HexLower << QString() << hex;
+    QTest::newRow("hex upper") << HexUpper << QString() << hex.toUpper();
+    QTest::newRow("all") << All << QString() << QStringLiteral("%*kN'$=M^Y\"*KS+&:;x&:K)Qhsf8O[uS");
+    QTest::newRow("grouped") << Grouped << QString()
+                             << QStringLiteral("%*kN'$=M^Y\"*KS+&:;x&:K)Qhsf8O[uS");
+    QTest::newRow("custom letters and digits")
+        << Custom
+        << QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+        << QStringLiteral("afEHgf6sB8ltQaSPlopXtggMlwlZSe66");
+    QTest::newRow("custom one character")
+        << Custom << QStringLiteral("x") << QString(32, QLatin1Char('x'));
+}
+
+void TestMakePassword::rendersIntoDisplay()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, custom);
+    QFETCH(QString, expected);
+
+    Fixture f;
+    f.selectPublicString();
+    f.password->setText(masterPassword);
+    f.hashes->setCurrentIndex(9);
+    f.dialog->setCharacterSetSelection(choice(mode, custom));
+    // Left over from an earlier click: the new result replaces it.
+    f.display->setPlainText(QStringLiteral("old\nresult"));
+
+    ModalWatcher watcher;
+    f.make->click();
+    QVERIFY(watcher.boxes.isEmpty());
+    QCOMPARE(f.display->toPlainText(), expected);
+    QCOMPARE(f.display->document()->blockCount(), 1);
+}
+
+void TestMakePassword::currentItemWithoutSelection()
+{
+    Fixture f;
+    // Current but not selected: the current item is still the public string.
+    f.tree->selectionModel()->setCurrentIndex(
+        f.tree->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QVERIFY(f.tree->selectionModel()->selectedIndexes().isEmpty());
+    f.password->setText(masterPassword);
+    f.hashes->setCurrentIndex(9);
+    f.dialog->setCharacterSetSelection(choice(HexLower));
+    f.make->click();
+    QVERIFY(f.display->toPlainText().startsWith(QStringLiteral("62059f41")));
+}
+
+void TestMakePassword::warnings_data()
+{
+    QTest::addColumn<bool>("hasPublicString");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("hashIndex");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString noString
+        = QStringLiteral("There is no public string selected, please choose one from the tree!");
+    const QString noPassword = QStringLiteral(
+        "The current master password is empty, please type it in the password field!");
+    const QString unknownHash
+        = QStringLiteral("The currently selected Hash function isn't recognized!");
+    const QString emptySet
+        = QStringLiteral("The current character set is empty, check Options to set one up!");
+
+    QTest::newRow("no public string")
+        << false << "pw" << 0 << All << "No Public String selected" << noString;
+    QTest::newRow("nothing at all")
+        << false << "" << -1 << Custom << "No Public String selected" << noString;
+    QTest::newRow("empty password") << true << "" << -1 << Custom << "Empty Password" << noPassword;
+    QTest::newRow("no hash function") << true << "pw" << -1 << Custom << "Error" << unknownHash;
+    QTest::newRow("empty custom set") << true << "pw" << 3 << Custom << "Error" << emptySet;
+}
+
+void TestMakePassword::warnings()
+{
+    QFETCH(bool, hasPublicString);
+    QFETCH(QString, password);
+    QFETCH(int, hashIndex);
+    QFETCH(Mode, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    Fixture f;
+    if (hasPublicString)
+        f.selectPublicString();
+    f.password->setText(password);
+    f.hashes->setCurrentIndex(hashIndex);
+    QCOMPARE(f.hashes->currentIndex(), hashIndex);
+    f.dialog->setCharacterSetSelection(choice(mode));
+    f.display->setPlainText(QStringLiteral("previous password"));
+
+    ModalWatcher watcher;
+    f.make->click();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(watcher.boxes[0].title, title);
+    QCOMPARE(watcher.boxes[0].text, text);
+    QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(f.display->toPlainText().isEmpty());
+}
+
+void TestMakePassword::countLabelFollowsDialogOnly()
+{
+    Fixture f;
+    QCOMPARE(f.countLabel->text(), QStringLiteral("Current Character Set: 94 characters in use"));
+
+    // Neither a new choice that the dialog did not report, nor a derivation, nor another hash
+    // function touches the label.
+    f.dialog->setCharacterSetSelection(choice(Custom, QStringLiteral("aab")));
+    f.selectPublicString();
+    f.password->setText(masterPassword);
+    f.hashes->setCurrentIndex(5);
+    f.make->click();
+    QCOMPARE(f.display->toPlainText().size(), 32);
+    QCOMPARE(f.countLabel->text(), QStringLiteral("Current Character Set: 94 characters in use"));
+}
+
+QTEST_MAIN(TestMakePassword)
+#include "tst_makepassword.moc"
