@@ -10,6 +10,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
+    # the install test validates the desktop entry and the AppStream file
+    desktop-file-utils appstream
 )
 
 missing=()

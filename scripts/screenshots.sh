@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the main window and the character-set dialog under Xvfb.
+# Usage: scripts/screenshots.sh path/to/varnik  (writes docs/main-window.png and docs/dialog.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=$(realpath "$1")
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+cp "$program" "$scratch/varnik"
+printf 'example.com\n    mail\n    shop\nbank\nwork\n    intranet\n' >"$scratch/varnikstrings.txt"
+Xvfb "$display" -screen 0 640x520x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$scratch" && env -u QT_QPA_PLATFORM ./varnik >/dev/null 2>&1) &
+app=$!
+window=$(timeout 10 xdotool search --sync --name "Varnik 2.0.0")
+xdotool windowmove --sync "$window" 0 0
+xdotool windowfocus --sync "$window"
+# Select a public string and make its password, so the window shows what it is for.
+xdotool type --delay 20 "correct horse"
+xdotool key Tab Down Up
+xdotool key Tab Tab Tab space
+sleep 0.5
+import -window "$window" docs/main-window.png
+
+xdotool key ctrl+o
+dialog=$(timeout 10 xdotool search --sync --name "Character Set Settings")
+xdotool windowmove --sync "$dialog" 0 0
+sleep 0.5
+import -window "$dialog" docs/dialog.png
+echo "wrote docs/main-window.png and docs/dialog.png"
