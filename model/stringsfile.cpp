@@ -65,11 +65,19 @@ QList<QStringView> StringsFile::valuesOf(QStringView line)
 void StringsFile::appendLine(QByteArray &out, int depth, const QList<QVariant> &values)
 {
     out.append(qsizetype(depth) * indentWidth, ' ');
+    qsizetype lastValueStart = out.size();
     for (qsizetype column = 0; column < values.size(); ++column) {
         if (column > 0)
             out.append(char(valueSeparator));
+        lastValueStart = out.size();
         appendEncoded(out, values.at(column).toString());
     }
+    // The reader trims every line's end, so white space there would not come back. Leaving it
+    // out gives the same tree on reload, and a file that a further load and save keeps as it is.
+    qsizetype end = out.size();
+    while (end > lastValueStart && QChar::fromLatin1(out.at(end - 1)).isSpace())
+        --end;
+    out.truncate(end);
     out.append(char(lineEnd));
 }
 

@@ -158,6 +158,11 @@ Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
+bool TreeModel::writeTo(QIODevice *device) const
+{
+    return m_rootNode->writeChildNodes(device, 0);
+}
+
 bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
 {
     QSaveFile file(fileName);
@@ -170,7 +175,7 @@ bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
     // Text mode gives the platform's line ends.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail();
-    if (!m_rootNode->writeChildNodes(&file, 0) || !file.flush())
+    if (!writeTo(&file) || !file.flush())
         return fail();
     if (!file.commit()) {
         if (errorString)

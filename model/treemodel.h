@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QIODevice;
 class TreeNode;
 
 class TreeModel : public QAbstractItemModel
@@ -41,6 +42,8 @@ public:
         int position, int columns, const QModelIndex &parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Writes the lines of the whole tree to an open device; false when it took fewer bytes.
+    bool writeTo(QIODevice *device) const;
     // Replaces the file only when the whole tree has been written; the old file stays otherwise.
     bool writeToFile(const QString &fileName, QString *errorString = nullptr) const;
 

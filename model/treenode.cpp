@@ -186,7 +186,6 @@ bool TreeNode::writeChildNodes(QIODevice *device, int depth) const
 bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
 {
     QByteArray buffer;
-    buffer.reserve(2 * writeBlockSize);
     const auto flush = [&] {
         const bool written = device->write(buffer) == buffer.size();
         buffer.resize(0);

@@ -1,6 +1,8 @@
 // Tests of reading the strings file at start-up: the bytes become text as they are.
 #include "model/stringsfile.h"
+#include "model/treemodel.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,7 +18,24 @@ private slots:
     void readKeepsEveryByte();
     void readMissingFileGivesEmptyText();
     void readDirectoryGivesEmptyText();
+    void savedFileStaysAsItIs_data();
+    void savedFileStaysAsItIs();
 };
+
+namespace {
+
+// The bytes that Save Strings gives for a tree loaded from the given file bytes.
+QByteArray loadAndSave(const QByteArray &bytes, QString *firstValue = nullptr)
+{
+    const TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::decode(bytes));
+    if (firstValue)
+        *firstValue = model.index(0, 0).data().toString();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return model.writeTo(&buffer) ? buffer.data() : QByteArray("write failed");
+}
+
+} // namespace
 
 void TestStringsFile::decode_data()
 {
@@ -74,6 +93,43 @@ void TestStringsFile::readDirectoryGivesEmptyText()
     const QString path = StringsFile::pathIn(dir.path());
     QVERIFY(QDir().mkdir(path));
     QVERIFY(StringsFile::read(path).isEmpty());
+}
+
+// A file that was saved once reads back to a tree that saves to the very same bytes. Values that
+// end in white space before a dropped column must not keep that white space in the file.
+void TestStringsFile::savedFileStaysAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstValue");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("levels made whole")
+        << QByteArray("A\n  B\n    G\n D\n") << "A" << QByteArray("A\n    B\n        G\nD\n");
+    QTest::newRow("spaces before a dropped column")
+        << QByteArray("A  \tx\n    B\n") << "A  " << QByteArray("A\n    B\n");
+    QTest::newRow("CR before a dropped column")
+        << QByteArray("site\r\tnote\r\n") << "site\r" << QByteArray("site\n");
+    QTest::newRow("no-break space before a dropped column")
+        << QByteArray("a\xA0\t\xA0" "b\n") << QString::fromUtf16(u"a\u00A0") << QByteArray("a\n");
+    QTest::newRow("white space inside kept")
+        << QByteArray("a \x0B\x0C\rb\n") << "a \x0B\x0C\rb" << QByteArray("a \x0B\x0C\rb\n");
+    // Found by the fuzzer: the deepest value ended in spaces before a dropped column.
+    QTest::newRow("fuzzer: spaces deep down")
+        << QByteArray::fromBase64("CXkKCQogCiAJeAl5CgkKIAogICAoQgl4CXkKCQogICAgCecgICAJIEMJCg==")
+        << "y" << QByteArray("y\n    x\n        (B\n            \xE7\n");
+}
+
+void TestStringsFile::savedFileStaysAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstValue);
+    QFETCH(QByteArray, saved);
+
+    // The value read is the line's first column as it stands; only the file leaves out its end.
+    QString value;
+    QCOMPARE(loadAndSave(bytes, &value), saved);
+    QCOMPARE(value, firstValue);
+    QCOMPARE(loadAndSave(saved), saved);
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)
