@@ -1,0 +1,354 @@
+#!/usr/bin/env bash
+# End-to-end test: runs the real varnik executable on its own Xvfb and drives it with the keyboard.
+# Usage: run_e2e.sh path/to/varnik
+# Set VARNIK_E2E_SCREENSHOTS to a directory to keep pictures of the main window and the dialog.
+set -u
+
+passed=0
+failed=0
+
+note() { echo "e2e: $*"; }
+pass() {
+    passed=$((passed + 1))
+    note "ok: $1"
+}
+fail() {
+    failed=$((failed + 1))
+    note "FAIL: $1" >&2
+}
+summary() { echo "e2e: $passed passed, $failed failed"; }
+# A step the rest of the run depends on went wrong: stop here.
+abort() {
+    fail "$1"
+    summary
+    exit 1
+}
+
+check_equal() { # description expected actual
+    if [[ "$2" == "$3" ]]; then
+        pass "$1"
+    else
+        fail "$1: expected '$2', got '$3'"
+    fi
+}
+
+# wait_for SECONDS COMMAND...: polls the command until it succeeds or the time is up.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+[[ $# -eq 1 && -x "$1" ]] || {
+    echo "usage: $0 path/to/varnik (an executable)" >&2
+    exit 2
+}
+program=$(realpath "$1")
+
+for tool in Xvfb xdotool xclip python3 md5sum sha1sum; do
+    command -v "$tool" >/dev/null || {
+        echo "e2e: '$tool' is missing; install xvfb, xdotool and xclip (scripts/deps.sh)" >&2
+        exit 1
+    }
+done
+
+scratch=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+    [[ -n "$app" ]] && kill "$app" 2>/dev/null
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display itself and reports its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb=$!
+wait_for 15 grep -q '^[0-9]' "$scratch/display" || {
+    cat "$scratch/xvfb.log" >&2
+    abort "Xvfb did not start"
+}
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
+note "Xvfb on $DISPLAY"
+
+# A private runtime directory keeps Qt from warning about a missing one on stderr.
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+appdir="$scratch/app"
+mkdir "$appdir"
+cp "$program" "$appdir/varnik"
+printf 'a\n    nested\nz\n' >"$appdir/varnikstrings.txt"
+printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
+    >"$appdir/varnik.ini"
+
+main_title='^Varnik 2\.0\.0 - strong unique passwords$'
+window=""
+run=0
+
+# Starts the program from its directory with the xcb platform and waits for its window.
+start_program() {
+    run=$((run + 1))
+    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
+    app=$!
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
+    [[ -n "$window" ]] || abort "run $run: the main window did not appear"
+    focus_main
+}
+
+focus_main() {
+    xdotool windowfocus --sync "$window" || abort "could not focus the main window"
+}
+
+keys() { xdotool key --delay 40 "$@"; }
+
+# find_visible TITLE_REGEX: prints the id of the visible window with that title, waiting for it.
+find_visible() {
+    timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1
+}
+
+gone() { ! xdotool search --onlyvisible --name "$1"; }
+
+# close_message_box TITLE_REGEX: the modal box must show up; Return presses its OK button.
+close_message_box() {
+    local box
+    box=$(find_visible "$1")
+    [[ -n "$box" ]] || abort "the message box '$1' did not appear"
+    pass "message box '$1' shown"
+    xdotool windowfocus --sync "$box"
+    keys Return
+    wait_for 10 gone "$1" || abort "the message box '$1' did not close"
+    focus_main
+}
+
+clipboard() { xclip -o -selection clipboard "$@"; }
+# Only a clipboard that the program owns counts: xclip fails while nobody owns it.
+clipboard_is() {
+    local text
+    text=$(clipboard 2>/dev/null) && [[ "$text" == "$1" ]]
+}
+
+# expect_clipboard DESCRIPTION TEXT: waits until the program has put TEXT on the clipboard.
+expect_clipboard() {
+    if wait_for 10 clipboard_is "$2"; then
+        pass "$1"
+    else
+        fail "$1: clipboard holds '$(clipboard 2>&1)', expected '$2'"
+    fi
+}
+
+# wait_exit DESCRIPTION: the program must end by itself with exit code 0.
+wait_exit() {
+    if ! wait_for 15 bash -c "! kill -0 $app"; then
+        fail "$1: the program is still running"
+        kill "$app"
+    fi
+    wait "$app"
+    local code=$?
+    app=""
+    check_equal "$1: exit code" 0 "$code"
+}
+
+fingerprint() { (cd "$appdir" && ls -A && md5sum varnikstrings.txt varnik.ini); }
+
+# The master password and every password derived from it must never reach the program's output.
+check_no_secrets() {
+    local secret leaked=""
+    for secret in "$@"; do
+        grep -qF -- "$secret" "$scratch/out$run.log" "$scratch/err$run.log" && leaked+=" '$secret'"
+    done
+    if [[ -z "$leaked" ]]; then
+        pass "run $run: no secret on stdout or stderr"
+    else
+        fail "run $run: secrets in the program's output:$leaked"
+    fi
+}
+
+# screenshot WINDOW NAME: only on request, after the window had time to paint.
+screenshot() {
+    [[ -n "${VARNIK_E2E_SCREENSHOTS:-}" ]] && command -v import >/dev/null || return 0
+    sleep 0.5
+    timeout 10 import -window "$1" "$VARNIK_E2E_SCREENSHOTS/$2.png"
+}
+
+# map_onto_set HEXDIGEST SET: the digest's bytes mapped onto the set with a running index.
+map_onto_set() {
+    local hex=$1 set=$2 index=0 result="" i
+    for ((i = 0; i < ${#hex}; i += 2)); do
+        index=$(((index + 16#${hex:i:2}) % ${#set}))
+        result+=${set:index:1}
+    done
+    printf '%s' "$result"
+}
+
+md5_of() { printf '%s' "$1" | md5sum | cut -d' ' -f1; }
+sha1_of() { printf '%s' "$1" | sha1sum | cut -d' ' -f1; }
+
+master="bc"
+edited=mail.example.org
+
+# --- Run 1: derive, copy, edit and save the strings, change and save the settings, quit. ---
+start_program
+check_equal "window title" "Varnik 2.0.0 - strong unique passwords" "$(xdotool getwindowname "$window")"
+
+# The focus starts in the password field. Tabbing into the tree makes "a" current without
+# selecting it; Down and Up select it as a user would see it.
+# Focus chain: password, tree, Hide, display, Make, hash box, Copy, Copy first 8 Chars.
+xdotool type --delay 40 "$master"
+keys Tab Down Up Tab Tab Tab space
+keys Tab Tab space
+hex_abc=$(md5_of "a$master")
+expect_clipboard "Make then Copy gives MD5 in lower-case hex" "$hex_abc"
+targets=$(clipboard -t TARGETS 2>&1)
+if grep -qx 'x-kde-passwordManagerHint' <<<"$targets"; then
+    pass "the clipboard offers x-kde-passwordManagerHint"
+else
+    fail "the clipboard offers no x-kde-passwordManagerHint: $targets"
+fi
+check_equal "the password manager hint says secret" secret \
+    "$(clipboard -t x-kde-passwordManagerHint 2>&1)"
+
+# Copying cleared the display, so a second Copy puts an empty text on the clipboard.
+keys space
+expect_clipboard "Copy after Copy gives an empty text" ""
+
+# Back to Make, then forward to "Copy first 8 Chars".
+keys shift+Tab shift+Tab space
+screenshot "$window" main-window
+keys Tab Tab Tab space
+expect_clipboard "Copy first 8 Chars gives the first eight characters" "${hex_abc:0:8}"
+
+# Ctrl+N adds "[No data]" as the first child of "a" and selects it; F2 edits it in place.
+keys Tab Tab ctrl+n F2 ctrl+a
+xdotool type --delay 40 "$edited"
+keys Return ctrl+s
+close_message_box '^Strings saved$'
+# The dots keep the final line feeds from being stripped.
+check_equal "the strings file holds the new child" \
+    "$(printf 'a\n    %s\n    nested\nz\n.' "$edited")" "$(cat "$appdir/varnikstrings.txt"; echo .)"
+
+# The edited child is the current public string now.
+keys Tab Tab Tab space Tab Tab space
+hex_edited=$(md5_of "$edited$master")
+expect_clipboard "the edited string is the public string" "$hex_edited"
+
+# From Copy back to the hash box: Down five times goes from MD5 to SHA-1.
+keys shift+Tab Down Down Down Down Down
+
+# In the dialog the focus starts on OK; Tab, Tab reaches "All printable ASCII characters". Down
+# moves the focus to the grouped radio button without checking it, and space checks it. Qt keeps
+# only the radio button that last had the focus in the tab chain, so one Tab reaches "a-z", which
+# space unchecks. Return accepts the dialog.
+keys ctrl+o
+dialog=$(find_visible '^Character Set Settings$')
+[[ -n "$dialog" ]] || abort "Ctrl+O did not open the Character Set Settings dialog"
+pass "Ctrl+O opens the Character Set Settings dialog"
+xdotool windowfocus --sync "$dialog"
+keys Tab Tab Down space Tab space
+screenshot "$dialog" dialog
+keys Return
+wait_for 10 gone '^Character Set Settings$' || abort "Return did not close the dialog"
+focus_main
+
+# File menu: "&Save Strings", "Save Settings", "E&xit".
+keys alt+f Down Return
+close_message_box '^Settings Saved$'
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q"
+check_no_secrets "$master" "$hex_abc" "$hex_edited"
+
+ini=$(cat "$appdir/varnik.ini")
+for line in SelectedHashfunction=7 CharacterAllSelected=false CharacterGroupedSelected=true \
+    CharactersHexLowercaseSelected=false CharactersHexUppercaseSelected=false \
+    CharactersCustomSelected=false GroupAlphaLowercaseSelected=false \
+    GroupAlphaUppercaseSelected=true GroupNumSelected=true GroupSpecial1Selected=true \
+    GroupSpecial2Selected=true GroupSpecial3Selected=true GroupSpecial4Selected=true \
+    CustomCharacterSet=; do
+    if grep -qxF -- "$line" <<<"$ini"; then
+        pass "the settings file holds $line"
+    else
+        fail "the settings file lacks $line:"$'\n'"$ini"
+    fi
+done
+check_equal "the settings file starts with [General]" "[General]" "$(head -n1 <<<"$ini")"
+
+# --- Run 2: the saved settings come back; closing the window ends the program. ---
+start_program
+xdotool type --delay 40 "$master"
+keys Tab Down Up Tab Tab Tab space Tab Tab space
+# Grouped mode without a-z: every printable ASCII character except the lower-case letters.
+no_lowercase=""
+for ((code = 33; code <= 126; code++)); do
+    ((code >= 97 && code <= 122)) && continue
+    printf -v character '%b' "\\x$(printf %x "$code")"
+    no_lowercase+=$character
+done
+grouped_abc=$(map_onto_set "$(sha1_of "a$master")" "$no_lowercase")
+expect_clipboard "after a restart SHA-1 on the groups without a-z is used" "$grouped_abc"
+
+# What a window manager sends when the user closes the window.
+before=$(fingerprint)
+python3 - "$window" <<'EOF' || fail "could not send WM_DELETE_WINDOW"
+import ctypes
+import sys
+
+xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XInternAtom.restype = ctypes.c_ulong
+xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                            ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+xlib.XFlush(display)
+xlib.XCloseDisplay(display)
+EOF
+wait_exit "run $run: closing the window"
+check_equal "run $run: closing the window writes no file" "$before" "$(fingerprint)"
+check_no_secrets "$master" "$grouped_abc"
+
+# --- Run 3: the missing public string is reported; Ctrl+Q after a change saves nothing. ---
+start_program
+before=$(fingerprint)
+# Without entering the tree nothing is current: from the password field back to Make.
+keys shift+Tab shift+Tab shift+Tab shift+Tab space
+close_message_box '^No Public String selected$'
+keys ctrl+n
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q after an unsaved change"
+check_equal "run $run: Ctrl+Q writes no file" "$before" "$(fingerprint)"
+
+summary
+((failed == 0))
