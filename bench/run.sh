@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs them all and prints each figure beside its floor, the
+# ratio and whether it meets its target. Every figure is the median of several runs; the exit
+# status is 1 when any figure is over its target.
+#   bash bench/run.sh            # 5 runs of each benchmark, 11 of each start-up
+#   RUNS=9 bash bench/run.sh     # more runs on a busy machine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build-bench}
+runs=${RUNS:-5}
+startupRuns=$((2 * runs + 1))
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" \
+    --target derivation_bench stringsfile_bench startup_bench generatestringsfile >/dev/null
+bin=$build/bench
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Google Benchmark: the median of the repetitions, as "name time" lines in nanoseconds. The
+# derivation counts CPU time (a shared machine steals less of it); file work counts wall time.
+medians() { # column (3 real, 4 CPU), executable, its options...
+    local column=$1 executable=$2
+    shift 2
+    "$executable" "$@" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+        --benchmark_out="$work/out.csv" --benchmark_out_format=csv >"$work/console.txt" 2>&1 \
+        || { cat "$work/console.txt" >&2; exit 1; }
+    awk -F, -v column="$column" '
+        $1 ~ /_median"$/ {
+            name = $1; gsub(/"/, "", name); sub(/(\/manual_time)?_median$/, "", name)
+            scale = $5 == "ms" ? 1e6 : $5 == "us" ? 1e3 : 1
+            print name, $column * scale
+        }' "$work/out.csv"
+}
+
+echo "Running the derivation benchmarks ($runs runs each)..." >&2
+medians 4 "$bin/derivation_bench" --benchmark_min_time=0.2 >"$work/figures.txt"
+echo "Running the strings file benchmarks ($runs runs each)..." >&2
+medians 3 "$bin/stringsfile_bench" >>"$work/figures.txt"
+
+# Start-up: whole processes, in turn so that a busy spell hits all of them alike.
+mkdir -p "$work/empty" "$work/large" "$work/huge"
+: >"$work/empty/varnikstrings.txt"
+"$bin/generatestringsfile" 100000 "$work/large/varnikstrings.txt"
+"$bin/generatestringsfile" 1000000 "$work/huge/varnikstrings.txt"
+export QT_QPA_PLATFORM=offscreen
+timeRun() { # name, command...: one run's wall time in ns, and the peak memory in KiB
+    local name=$1 start end rss
+    shift
+    start=$(date +%s%N)
+    rss=$("$@" 2>"$work/stderr.txt") || { cat "$work/stderr.txt" >&2; exit 1; }
+    end=$(date +%s%N)
+    echo "$name $((end - start))" >>"$work/startup.txt"
+    echo "$name $rss" >>"$work/memory.txt"
+}
+echo "Timing start-up ($startupRuns runs each)..." >&2
+"$bin/startup_bench" bare >/dev/null
+for ((run = 0; run < startupRuns; ++run)); do
+    timeRun bare "$bin/startup_bench" bare
+    timeRun empty "$bin/startup_bench" main "$work/empty"
+    timeRun large "$bin/startup_bench" main "$work/large"
+done
+echo "Measuring memory ($runs runs each)..." >&2
+for ((run = 0; run < runs; ++run)); do
+    timeRun huge "$bin/startup_bench" main "$work/huge"
+done
+for file in startup memory; do
+    sort -k1,1 -k2n "$work/$file.txt" | awk -v prefix="$file" '
+        { values[$1] = values[$1] " " $2; count[$1]++ }
+        END {
+            for (name in values) {
+                n = split(substr(values[name], 2), sorted, " ")
+                median = n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+                print prefix "/" name, median
+            }
+        }' >>"$work/figures.txt"
+done
+
+awk '
+    { figure[$1] = $2 }
+    function row(what, value, floorText, ratio, target) {
+        printf "%-32s %11s %11s %7.2fx  <= %.1fx  %s\n", what, value, floorText, ratio, target, \
+            ratio <= target ? "PASS" : "FAIL"
+        if (ratio > target)
+            failed++
+    }
+    function time(ns) {
+        return ns >= 1e6 ? sprintf("%.2f ms", ns / 1e6) \
+            : ns >= 1e4 ? sprintf("%.1f us", ns / 1e3) : sprintf("%.0f ns", ns)
+    }
+    function compare(what, name, floorName, target) {
+        if (!(name in figure) || !(floorName in figure)) {
+            printf "%-32s missing\n", what
+            failed++
+            return
+        }
+        row(what, time(figure[name]), time(figure[floorName]), figure[name] / figure[floorName], \
+            target)
+    }
+    END {
+        printf "%-32s %11s %11s %8s  %6s\n", "figure", "median", "floor", "ratio", "target"
+        split("MD2 MD4 MD5 RIPEMD-128 RIPEMD-160 RIPEMD-256 RIPEMD-320 SHA-1 SHA-224 SHA-256 " \
+            "SHA-384 SHA-512 Tiger WHIRLPOOL", hashes, " ")
+        split("hex all grouped custom", renderings, " ")
+        for (h = 1; h <= 14; h++)
+            for (r = 1; r <= 4; r++)
+                compare("derive " hashes[h] " " renderings[r], \
+                    "Derive/" hashes[h] "/" renderings[r], "Floor/" hashes[h], 2.0)
+        split("10000 100000 1000000", sizes, " ")
+        for (s = 1; s <= 3; s++)
+            compare("load " sizes[s] " nodes", "load/" sizes[s], "loadFloor/" sizes[s], 3.0)
+        for (s = 1; s <= 3; s++)
+            compare("save " sizes[s] " nodes", "save/" sizes[s], "saveFloor/" sizes[s], 3.0)
+        split("load save", tasks, " ")
+        for (t = 1; t <= 2; t++) {
+            small = figure[tasks[t] "/10000"] / 10000
+            large = figure[tasks[t] "/1000000"] / 1000000
+            row(tasks[t] " per node, 1M vs 10k", time(large), time(small), large / small, 1.3)
+        }
+        compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
+        compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
+        perNode = (figure["memory/huge"] - figure["memory/empty"]) * 1024 / 1000000
+        printf "%-32s %11s %11s %8s  <= 300 B %s\n", "memory per node, 1M nodes", \
+            sprintf("%.0f B", perNode), "", "", perNode <= 300 ? "PASS" : "FAIL"
+        if (perNode > 300)
+            failed++
+        printf "\n%d figure(s) over target.\n", failed
+        exit failed > 0
+    }' "$work/figures.txt"

@@ -1,0 +1,98 @@
+// Times loading and saving generated strings files against reading and writing the bare bytes.
+#include "generatedstrings.h"
+#include "model/stringsfile.h"
+#include "model/treemodel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QStringList headers {QStringLiteral("Strings")};
+
+// Only the timed part counts; tearing down what it built is left out.
+template<typename Work> void timeEach(benchmark::State &state, Work work)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto result = work();
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(result);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The start-up path: bytes to text, text to tree.
+void load(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    timeEach(
+        state, [&] { return std::make_unique<TreeModel>(headers, StringsFile::decode(bytes)); });
+}
+
+// The floor: the same bytes as text, cut into lines.
+void loadFloor(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    timeEach(state, [&] { return QString::fromLatin1(bytes).split(u'\n'); });
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void save(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    const TreeModel model(headers, StringsFile::decode(bytes));
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    // The generated file is in the writer's own layout, so it must come back byte for byte.
+    if (!model.writeToFile(path) || fileBytes(path) != bytes) {
+        state.SkipWithError("the saved file differs from the loaded one");
+        return;
+    }
+    timeEach(state, [&] { return model.writeToFile(path); });
+}
+
+// The floor: the same bytes written to a file in one call.
+void saveFloor(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    timeEach(state, [&] {
+        QFile file(path);
+        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+        file.close();
+        return written;
+    });
+}
+
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(load)->Apply(sizes);
+BENCHMARK(loadFloor)->Apply(sizes);
+BENCHMARK(save)->Apply(sizes);
+BENCHMARK(saveFloor)->Apply(sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();
