@@ -4,6 +4,7 @@
 #include "settings/charactersetselection.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 QString CharacterSet::group(Group group)
@@ -57,6 +58,20 @@ QString CharacterSet::sortCharacterSet(QString set)
 
 QString CharacterSet::makeGroupedCharacterSet(const CharacterSetSelection &selection)
 {
+    // Each of the 128 choices of groups is concatenated and sorted once, on first use; a
+    // derivation then only copies the shared result.
+    static const std::array<QString, 1 << GroupCount> sets = [] {
+        std::array<QString, 1 << GroupCount> result;
+        for (int mask = 0; mask < int(result.size()); ++mask) {
+            QString set;
+            for (int index = 0; index < GroupCount; ++index) {
+                if (mask & (1 << index))
+                    set += group(static_cast<Group>(index));
+            }
+            result[std::size_t(mask)] = sortCharacterSet(std::move(set));
+        }
+        return result;
+    }();
     const bool chosen[GroupCount] = {
         selection.groupAlphaLowercase,
         selection.groupAlphaUppercase,
@@ -66,18 +81,25 @@ QString CharacterSet::makeGroupedCharacterSet(const CharacterSetSelection &selec
         selection.groupSpecial3,
         selection.groupSpecial4,
     };
-    QString set;
-    set.reserve(allCharacters().size());
+    int mask = 0;
     for (int index = 0; index < GroupCount; ++index) {
         if (chosen[index])
-            set += group(static_cast<Group>(index));
+            mask |= 1 << index;
     }
-    return sortCharacterSet(std::move(set));
+    return sets[std::size_t(mask)];
 }
 
 QString CharacterSet::makeCustomCharacterSet(const CharacterSetSelection &selection)
 {
-    return sortCharacterSet(selection.customCharacterSet);
+    // The custom text changes only in the dialog, so the last one sorted is kept for the
+    // derivations that follow.
+    thread_local QString lastText;
+    thread_local QString lastSorted;
+    if (selection.customCharacterSet != lastText) {
+        lastSorted = sortCharacterSet(selection.customCharacterSet);
+        lastText = selection.customCharacterSet;
+    }
+    return lastSorted;
 }
 
 QString CharacterSet::currentCharacterSet(const CharacterSetSelection &selection)
@@ -102,23 +124,29 @@ int CharacterSet::characterCount(const CharacterSetSelection &selection)
 QString CharacterSet::mapDigest(const QByteArray &digest, const QString &set)
 {
     const qsizetype setSize = set.size();
+    const qsizetype length = digest.size();
     const QChar *characters = set.constData();
     const auto *bytes = reinterpret_cast<const unsigned char *>(digest.constData());
-    QString result(digest.size(), Qt::Uninitialized);
+    QString result(length, Qt::Uninitialized);
     QChar *out = result.data();
-    // The index runs on from byte to byte: each character depends on all bytes before it. It
-    // stays below the set's size and a byte adds at most 255, so for sets of 64 or more a few
-    // subtractions replace the division.
-    const bool subtract = setSize >= 64;
-    qsizetype index = 0;
-    for (qsizetype k = 0; k < digest.size(); ++k) {
-        index += bytes[k];
-        if (subtract) {
-            while (index >= setSize)
-                index -= setSize;
-        } else {
-            index %= setSize;
+    // Character k is the set's character at (d[0] + ... + d[k]) modulo the set's size. While the
+    // sums and the size fit 16 bits, as they do for every digest of the catalogue, each remainder
+    // is found on its own by two multiplications (Lemire's direct remainder, exact for 16-bit
+    // operands), so none waits for a division of the one before.
+    if (setSize <= 0xffff && length <= 0xffff / 0xff) {
+        const quint32 divisor = quint32(setSize);
+        const quint32 inverse = 0xffffffffu / divisor + 1;
+        quint32 sum = 0;
+        for (qsizetype k = 0; k < length; ++k) {
+            sum += bytes[k];
+            const quint32 fraction = inverse * sum;
+            out[k] = characters[(quint64(fraction) * divisor) >> 32];
         }
+        return result;
+    }
+    qsizetype index = 0;
+    for (qsizetype k = 0; k < length; ++k) {
+        index = (index + bytes[k]) % setSize;
         out[k] = characters[index];
     }
     return result;

@@ -31,10 +31,15 @@ DerivationResult failure(DerivationResult::Status status)
 void Derivation::encodeDigestAsHex(
     const unsigned char *digest, int count, char *buffer, bool upperCase)
 {
-    const char *digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    // The digits of "0123456789abcdef" (or upper case) worked out rather than looked up, so
+    // the loop runs on vector registers.
+    const char letters = char((upperCase ? 'A' : 'a') - 10);
+    const auto digit = [letters](unsigned char nibble) {
+        return char(nibble < 10 ? '0' + nibble : letters + nibble);
+    };
     for (int i = 0; i < count; ++i) {
-        buffer[2 * i] = digits[digest[i] >> 4];
-        buffer[2 * i + 1] = digits[digest[i] & 0x0f];
+        buffer[2 * i] = digit(digest[i] >> 4);
+        buffer[2 * i + 1] = digit(digest[i] & 0x0f);
     }
 }
 

@@ -170,6 +170,7 @@ private slots:
     void pinnedPasswords();
     void everyFunctionInEveryMode();
     void customOrderDoesNotMatter();
+    void customSetFollowsEachChange();
     void repeatsCount();
     void failures_data();
     void failures();
@@ -299,6 +300,20 @@ void TestDerivation::mapDigest_data()
     QTest::newRow("more characters than byte values")
         << threeHundred << QByteArray::fromHex("ffffff00") << units({0x1ff, 0x1d2, 0x1a5, 0x1a5});
     QTest::newRow("empty digest") << QStringLiteral("abc") << QByteArray() << QString();
+    // Past 16-bit sums and sets. 510 bytes of 0xff and one of 0x45 add up to 130119, which is
+    // 30831 modulo 33096; a 32-bit shortcut for the remainder gives 30832 there. No earlier sum
+    // lands on either index. A set of 70,000 units is indexed by the plain sums 255, 510, 765.
+    QString wide(33096, QChar(u'a'));
+    wide[30831] = u'x';
+    wide[30832] = u'y';
+    QTest::newRow("sums past 16 bits") << wide << QByteArray(510, '\xff') + QByteArray(1, '\x45')
+                                       << QString(510, QChar(u'a')) + QLatin1Char('x');
+    QString seventyThousand(70000, QChar(u'a'));
+    seventyThousand[255] = u'x';
+    seventyThousand[510] = u'y';
+    seventyThousand[765] = u'z';
+    QTest::newRow("set of 70,000 units")
+        << seventyThousand << QByteArray::fromHex("ffffff") << QStringLiteral("xyz");
 }
 
 void TestDerivation::mapDigest()
@@ -492,6 +507,16 @@ void TestDerivation::customOrderDoesNotMatter()
     std::reverse(reversed.begin(), reversed.end());
     QCOMPARE(derived("site", "secret", 10, selection(Custom, reversed)),
         derived("site", "secret", 10, selection(All)));
+}
+
+// Sorted custom sets may be kept between derivations; a changed text must still count at once.
+void TestDerivation::customSetFollowsEachChange()
+{
+    for (const auto &[custom, sorted] :
+        {std::pair {"ba", "ab"}, {"dc", "cd"}, {"ba", "ab"}, {"", ""}, {"zzy", "yzz"}}) {
+        QCOMPARE(CharacterSet::currentCharacterSet(selection(Custom, QString::fromLatin1(custom))),
+            QString::fromLatin1(sorted));
+    }
 }
 
 void TestDerivation::repeatsCount()
