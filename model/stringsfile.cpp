@@ -43,9 +43,9 @@ QString StringsFile::read(const QString &fileName)
     return decode(file.readAll());
 }
 
-QList<QStringView> StringsFile::splitLines(QStringView text)
+StringsFile::Lines StringsFile::splitLines(QStringView text)
 {
-    return text.split(lineEnd);
+    return qTokenize(text, QChar(lineEnd));
 }
 
 int StringsFile::indentationOf(QStringView line)
@@ -56,10 +56,14 @@ int StringsFile::indentationOf(QStringView line)
     return position;
 }
 
-QList<QStringView> StringsFile::valuesOf(QStringView line)
+StringsFile::Values StringsFile::valuesOf(QStringView line)
 {
     // Trimming also drops the CR of a CR LF line end.
-    return line.mid(indentationOf(line)).trimmed().split(valueSeparator, Qt::SkipEmptyParts);
+    Values values;
+    for (const QStringView value : qTokenize(
+             line.mid(indentationOf(line)).trimmed(), QChar(valueSeparator), Qt::SkipEmptyParts))
+        values.append(value);
+    return values;
 }
 
 void StringsFile::appendLine(QByteArray &out, int depth, const QList<QVariant> &values)

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringTokenizer>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVariant>
 
 class StringsFile
@@ -23,10 +25,13 @@ public:
     static QString decode(const QByteArray &bytes);
     static QString read(const QString &fileName);
 
-    // The reader's view of the text: lines, their indentation and their values.
-    static QList<QStringView> splitLines(QStringView text);
+    // The reader's view of the text: lines, their indentation and their values. The lines are
+    // cut one by one as they are read, so the whole file is never held as a list.
+    using Lines = QStringTokenizer<QStringView, QChar>;
+    using Values = QVarLengthArray<QStringView, 4>;
+    static Lines splitLines(QStringView text);
     static int indentationOf(QStringView line);
-    static QList<QStringView> valuesOf(QStringView line);
+    static Values valuesOf(QStringView line);
 
     // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF.
     static void appendLine(QByteArray &out, int depth, const QList<QVariant> &values);

@@ -187,13 +187,13 @@ bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
 
 // The parent and indentation stacks follow the nesting; a deeper line nests under the last
 // node read, and a shallower one goes back to the deepest level not deeper than itself.
-void TreeModel::loadLines(const QList<QStringView> &lines, TreeNode *parent)
+void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
 {
     const int valueCount = m_rootNode->countValues();
     std::vector<TreeNode *> parents {parent};
     std::vector<int> indentations {0};
     for (const QStringView line : lines) {
-        const QList<QStringView> values = StringsFile::valuesOf(line);
+        const StringsFile::Values values = StringsFile::valuesOf(line);
         if (values.isEmpty())
             continue;
         const int position = StringsFile::indentationOf(line);

@@ -1,6 +1,8 @@
 // The item model that shows the tree of public strings and reads and writes its file.
 #pragma once
 
+#include "model/stringsfile.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
@@ -48,7 +50,7 @@ public:
     bool writeToFile(const QString &fileName, QString *errorString = nullptr) const;
 
 private:
-    void loadLines(const QList<QStringView> &lines, TreeNode *parent);
+    void loadLines(const StringsFile::Lines &lines, TreeNode *parent);
 
     std::unique_ptr<TreeNode> m_rootNode;
 };

@@ -103,13 +103,15 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
 {
     if (!isValidInsertion(position, count, countChildren()) || valueCount < 0)
         return false;
-    NodeList nodes;
-    nodes.reserve(std::size_t(count));
+    // The new nodes are made in place at the end and turned into position: the reader appends
+    // one node per line, and a list of new nodes on the side would cost it an allocation each.
     const QList<QVariant> values(valueCount);
-    for (int i = 0; i < count; ++i)
-        nodes.push_back(std::make_unique<TreeNode>(values, this));
-    m_childNodes.insert(m_childNodes.begin() + position, std::make_move_iterator(nodes.begin()),
-        std::make_move_iterator(nodes.end()));
+    const std::size_t oldCount = m_childNodes.size();
+    m_childNodes.resize(oldCount + std::size_t(count));
+    for (std::size_t row = oldCount; row < m_childNodes.size(); ++row)
+        m_childNodes[row] = std::make_unique<TreeNode>(values, this);
+    std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
+        m_childNodes.end());
     return true;
 }
 
