@@ -66,15 +66,20 @@ StringsFile::Values StringsFile::valuesOf(QStringView line)
     return values;
 }
 
-void StringsFile::appendLine(QByteArray &out, int depth, const QList<QVariant> &values)
+void StringsFile::appendLine(QByteArray &out, int depth, const QVariant *values, qsizetype count)
 {
     out.append(qsizetype(depth) * indentWidth, ' ');
     qsizetype lastValueStart = out.size();
-    for (qsizetype column = 0; column < values.size(); ++column) {
+    for (qsizetype column = 0; column < count; ++column) {
         if (column > 0)
             out.append(char(valueSeparator));
         lastValueStart = out.size();
-        appendEncoded(out, values.at(column).toString());
+        // Stored values are text; it is read in place rather than copied out of the variant.
+        const QVariant &value = values[column];
+        if (value.typeId() == QMetaType::QString)
+            appendEncoded(out, *static_cast<const QString *>(value.constData()));
+        else
+            appendEncoded(out, value.toString());
     }
     // The reader trims every line's end, so white space there would not come back. Leaving it
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.

@@ -30,7 +30,13 @@ bool TreeNode::isValidInsertion(int position, int count, int size)
 }
 
 TreeNode::TreeNode(const QList<QVariant> &values, TreeNode *parent)
-    : m_values(values)
+    : m_values(values.cbegin(), values.cend())
+    , m_parentNode(parent)
+{
+}
+
+TreeNode::TreeNode(int valueCount, TreeNode *parent)
+    : m_values(valueCount)
     , m_parentNode(parent)
 {
 }
@@ -76,11 +82,11 @@ QVariant TreeNode::value(int column) const
     return m_values.at(column);
 }
 
-bool TreeNode::setValue(int column, const QVariant &value)
+bool TreeNode::setValue(int column, QVariant value)
 {
     if (column < 0 || column >= countValues())
         return false;
-    m_values[column] = value;
+    m_values[column] = std::move(value);
     return true;
 }
 
@@ -105,11 +111,10 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
         return false;
     // The new nodes are made in place at the end and turned into position: the reader appends
     // one node per line, and a list of new nodes on the side would cost it an allocation each.
-    const QList<QVariant> values(valueCount);
     const std::size_t oldCount = m_childNodes.size();
     m_childNodes.resize(oldCount + std::size_t(count));
     for (std::size_t row = oldCount; row < m_childNodes.size(); ++row)
-        m_childNodes[row] = std::make_unique<TreeNode>(values, this);
+        m_childNodes[row].reset(new TreeNode(valueCount, this));
     std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
         m_childNodes.end());
     return true;
@@ -196,7 +201,7 @@ bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
 
     // Depth-first pre-order: each entry is a node and the index of its next child to write.
     if (withOwnLine)
-        StringsFile::appendLine(buffer, depth, m_values);
+        StringsFile::appendLine(buffer, depth, m_values.constData(), m_values.size());
     std::vector<std::pair<const TreeNode *, std::size_t>> path {{this, 0}};
     while (!path.empty()) {
         auto &[node, nextChild] = path.back();
@@ -205,7 +210,8 @@ bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
             continue;
         }
         const TreeNode *child = node->m_childNodes[nextChild++].get();
-        StringsFile::appendLine(buffer, depth + int(path.size()), child->m_values);
+        StringsFile::appendLine(
+            buffer, depth + int(path.size()), child->m_values.constData(), child->m_values.size());
         path.emplace_back(child, 0);
         if (buffer.size() >= writeBlockSize && !flush())
             return false;

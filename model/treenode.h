@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     int countChildren() const;
     int countValues() const;
     QVariant value(int column) const;
-    bool setValue(int column, const QVariant &value);
+    bool setValue(int column, QVariant value);
     TreeNode *parentNode() const;
     int rowInParent() const;
 
@@ -44,6 +45,11 @@ public:
 
 private:
     using NodeList = std::vector<std::unique_ptr<TreeNode>>;
+    // The program's tree has one column: its value lives in the node itself, which saves an
+    // allocation and some 30 bytes per node.
+    using Values = QVarLengthArray<QVariant, 1>;
+
+    TreeNode(int valueCount, TreeNode *parent);
 
     bool writeLines(QIODevice *device, int depth, bool withOwnLine) const;
 
@@ -53,6 +59,6 @@ private:
     template<typename Operation> void forEachDescendant(Operation operation);
 
     NodeList m_childNodes;
-    QList<QVariant> m_values;
+    Values m_values;
     TreeNode *m_parentNode;
 };
