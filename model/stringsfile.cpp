@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Characters that would split a value into columns or lines when the file is read back.
@@ -20,6 +22,15 @@ bool breaksValue(QChar character)
         return character.category() == QChar::Separator_Line
             || character.category() == QChar::Separator_Paragraph;
     }
+}
+
+// Latin-1 with "?" for every unit above U+00FF; returns the end of what it wrote.
+char *encode(char *out, QStringView text)
+{
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = units[i] > 0xff ? '?' : char(units[i]);
+    return out + text.size();
 }
 
 } // namespace
@@ -68,35 +79,41 @@ StringsFile::Values StringsFile::valuesOf(QStringView line)
 
 void StringsFile::appendLine(QByteArray &out, int depth, const QVariant *values, qsizetype count)
 {
-    out.append(qsizetype(depth) * indentWidth, ' ');
-    qsizetype lastValueStart = out.size();
+    // Stored values are text and are read in place; anything else is converted once.
+    QVarLengthArray<QStringView, 4> texts;
+    QVarLengthArray<QString, 4> converted;
+    const qsizetype indentation = qsizetype(depth) * indentWidth;
+    // The indentation, the values, a tab between each two and the line end.
+    qsizetype size = indentation + std::max<qsizetype>(count, 1);
+    for (qsizetype column = 0; column < count; ++column) {
+        const QVariant &value = values[column];
+        if (value.typeId() == QMetaType::QString) {
+            texts.append(*static_cast<const QString *>(value.constData()));
+        } else {
+            converted.append(value.toString());
+            texts.append(converted.last());
+        }
+        size += texts.last().size();
+    }
+
+    // The line is written into its place in one go: this runs once for every node of a save.
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    char *const line = out.data() + start;
+    char *bytes = std::fill_n(line, indentation, ' ');
+    const char *lastValueStart = bytes;
     for (qsizetype column = 0; column < count; ++column) {
         if (column > 0)
-            out.append(char(valueSeparator));
-        lastValueStart = out.size();
-        // Stored values are text; it is read in place rather than copied out of the variant.
-        const QVariant &value = values[column];
-        if (value.typeId() == QMetaType::QString)
-            appendEncoded(out, *static_cast<const QString *>(value.constData()));
-        else
-            appendEncoded(out, value.toString());
+            *bytes++ = char(valueSeparator);
+        lastValueStart = bytes;
+        bytes = encode(bytes, texts[column]);
     }
     // The reader trims every line's end, so white space there would not come back. Leaving it
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.
-    qsizetype end = out.size();
-    while (end > lastValueStart && QChar::fromLatin1(out.at(end - 1)).isSpace())
-        --end;
-    out.truncate(end);
-    out.append(char(lineEnd));
-}
-
-void StringsFile::appendEncoded(QByteArray &out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *bytes = out.data() + start;
-    for (const QChar character : text)
-        *bytes++ = character.unicode() > 0xFF ? '?' : char(character.unicode());
+    while (bytes > lastValueStart && QChar::fromLatin1(bytes[-1]).isSpace())
+        --bytes;
+    *bytes++ = char(lineEnd);
+    out.truncate(start + (bytes - line));
 }
 
 QString StringsFile::storableText(const QString &text)

@@ -35,7 +35,6 @@ public:
 
     // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF.
     static void appendLine(QByteArray &out, int depth, const QVariant *values, qsizetype count);
-    static void appendEncoded(QByteArray &out, QStringView text);
 
     // The text as it can be stored and read back unchanged; empty if nothing is left.
     static QString storableText(const QString &text);
