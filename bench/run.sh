@@ -113,6 +113,10 @@ awk '
             compare("load " sizes[s] " nodes", "load/" sizes[s], "loadFloor/" sizes[s], 3.0)
         for (s = 1; s <= 3; s++)
             compare("save " sizes[s] " nodes", "save/" sizes[s], "saveFloor/" sizes[s], 3.0)
+        # The same writer into a plain file: the part of a save that is not the safe replacement.
+        for (s = 1; s <= 3; s++)
+            compare("  (writeTo, " sizes[s] " nodes)", "writeTo/" sizes[s], "saveFloor/" sizes[s], \
+                3.0)
         split("load save", tasks, " ")
         for (t = 1; t <= 2; t++) {
             small = figure[tasks[t] "/10000"] / 10000

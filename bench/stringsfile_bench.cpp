@@ -67,6 +67,25 @@ void save(benchmark::State &state)
     timeEach(state, [&] { return model.writeToFile(path); });
 }
 
+// The writer alone, without the safe replacement of the file: the same open and close as the
+// floor, with the tree's lines in between.
+void writeTo(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    const TreeModel model(headers, StringsFile::decode(bytes));
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    timeEach(state, [&] {
+        QFile file(path);
+        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+            && model.writeTo(&file);
+        file.close();
+        return written;
+    });
+    if (fileBytes(path) != bytes)
+        state.SkipWithError("the written file differs from the loaded one");
+}
+
 // The floor: the same bytes written to a file in one call.
 void saveFloor(benchmark::State &state)
 {
@@ -91,6 +110,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(load)->Apply(sizes);
 BENCHMARK(loadFloor)->Apply(sizes);
 BENCHMARK(save)->Apply(sizes);
+BENCHMARK(writeTo)->Apply(sizes);
 BENCHMARK(saveFloor)->Apply(sizes);
 
 } // namespace
