@@ -9,8 +9,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -19,9 +24,11 @@ using Clock = std::chrono::steady_clock;
 
 const QStringList headers {QStringLiteral("Strings")};
 
-// Only the timed part counts; tearing down what it built is left out.
+// Only the timed part counts; tearing down what it built is left out. A first, untimed run
+// brings the memory in, so that every timed run starts from the same heap.
 template<typename Work> void timeEach(benchmark::State &state, Work work)
 {
+    benchmark::DoNotOptimize(work());
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto result = work();
@@ -115,4 +122,21 @@ BENCHMARK(saveFloor)->Apply(sizes);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char *argv[])
+{
+#ifdef __GLIBC__
+    // A load at start-up runs on a heap where nothing has been freed yet. Between timed runs the
+    // allocator is kept from handing memory back to the system (which would time page faults
+    // instead of the work) and from deferring the merging of freed blocks (which would charge
+    // the teardown of one run to the next). Floors and programs run under the same settings.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MXFAST, 0);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return EXIT_FAILURE;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}

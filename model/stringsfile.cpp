@@ -69,11 +69,18 @@ int StringsFile::indentationOf(QStringView line)
 
 StringsFile::Values StringsFile::valuesOf(QStringView line)
 {
-    // Trimming also drops the CR of a CR LF line end.
+    // Trimming also drops the CR of a CR LF line end. Values are short, so a plain scan for the
+    // separator beats a search call per value.
+    const QStringView content = line.mid(indentationOf(line)).trimmed();
     Values values;
-    for (const QStringView value : qTokenize(
-             line.mid(indentationOf(line)).trimmed(), QChar(valueSeparator), Qt::SkipEmptyParts))
-        values.append(value);
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= content.size(); ++end) {
+        if (end == content.size() || content[end] == valueSeparator) {
+            if (end > start)
+                values.append(content.sliced(start, end - start));
+            start = end + 1;
+        }
+    }
     return values;
 }
 

@@ -112,9 +112,8 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
     // The new nodes are made in place at the end and turned into position: the reader appends
     // one node per line, and a list of new nodes on the side would cost it an allocation each.
     const std::size_t oldCount = m_childNodes.size();
-    m_childNodes.resize(oldCount + std::size_t(count));
-    for (std::size_t row = oldCount; row < m_childNodes.size(); ++row)
-        m_childNodes[row].reset(new TreeNode(valueCount, this));
+    for (int i = 0; i < count; ++i)
+        m_childNodes.push_back(std::unique_ptr<TreeNode>(new TreeNode(valueCount, this)));
     std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
         m_childNodes.end());
     return true;
