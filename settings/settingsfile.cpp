@@ -1,10 +1,13 @@
 // Reads and writes "varnik.ini" through QSettings in ini format.
 #include "settings/settingsfile.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
@@ -43,6 +46,34 @@ int hashIndexFrom(const QVariant &value)
         ? int(number)
         : -1;
 }
+
+bool parses(const QString &fileName)
+{
+    const QSettings settings(fileName, QSettings::IniFormat);
+    // The lines of a section are parsed only when its keys are first needed.
+    settings.allKeys();
+    return settings.status() != QSettings::FormatError;
+}
+
+bool writeValues(const QString &fileName, const SettingsFile::Values &values)
+{
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setValue(hashKey, values.hashIndex);
+    for (const FlagKey &flag : flagKeys)
+        settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
+    settings.setValue(customKey, values.selection.customCharacterSet);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// Renames over an existing file, which QFile::rename refuses to do.
+bool replaceFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+        std::filesystem::path(to.toStdU16String()), error);
+    return !error;
+}
 } // namespace
 
 SettingsFile::Values SettingsFile::load(const QString &fileName)
@@ -66,11 +97,15 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
 
 bool SettingsFile::save(const QString &fileName, const Values &values)
 {
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.setValue(hashKey, values.hashIndex);
-    for (const FlagKey &flag : flagKeys)
-        settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
-    settings.setValue(customKey, values.selection.customCharacterSet);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (parses(fileName))
+        return writeValues(fileName, values);
+    // QSettings still writes over a file that it could not parse, but it keeps reporting that
+    // file's FormatError, which hides whether the write worked. So the values go into a new file
+    // beside it, which then replaces the unreadable one in a single step.
+    const QString freshName = fileName + QStringLiteral(".new");
+    QFile::remove(freshName);
+    if (writeValues(freshName, values) && replaceFile(freshName, fileName))
+        return true;
+    QFile::remove(freshName);
+    return false;
 }

@@ -1,0 +1,36 @@
+// Test helper: loads a strings file and saves two changed trees into it in turn, without end, until
+// the test kills it. Usage: savekiller FILE. It prints "ready" once the file has been read.
+#include "model/stringsfile.h"
+#include "model/treemodel.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2)
+        return 2;
+    const QString path = QFile::decodeName(argv[1]);
+    TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::read(path));
+
+    std::puts("ready");
+    std::fflush(stdout);
+
+    // One tree has a node "first" in front, the other a node "last" at the end.
+    for (;;) {
+        model.insertRows(0, 1);
+        model.setData(model.index(0, 0), QStringLiteral("first"));
+        if (!model.writeToFile(path))
+            return 1;
+        model.removeRows(0, 1);
+
+        const int end = model.rowCount();
+        model.insertRows(end, 1);
+        model.setData(model.index(end, 0), QStringLiteral("last"));
+        if (!model.writeToFile(path))
+            return 1;
+        model.removeRows(end, 1);
+    }
+}
