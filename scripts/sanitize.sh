@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Varnik with AddressSanitizer (LeakSanitizer on) and UBSan and runs the test suite; a
+# sanitizer report from any process, test helpers included, fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build-asan}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNIK_BUILD_TESTS=ON \
+    -DVARNIK_SANITIZE=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
+
+# The end-to-end test drives the real program on an X server and the install test checks files:
+# neither runs more of our code than the rest of the suite does.
+status=0
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -LE 'e2e|install' \
+    || status=$?
+if compgen -G "$reports/*" > /dev/null; then
+    cat "$reports"/*
+    echo "sanitizer reports: see above" >&2
+    status=1
+fi
+exit "$status"
