@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -246,6 +248,9 @@ void TestRobustness::hugeAndBrokenStringsFile_data()
 
     QTest::newRow("1 MB of random bytes")
         << randomBytes(20240611, 1 << 20) << -1 << -1 << -1 << false;
+    // A NUL ends the text, so random bytes give only a short tree; without NULs all of it is read.
+    QTest::newRow("1 MB of random bytes without NUL")
+        << randomBytes(1312, 1 << 20).replace('\0', '\n') << -1 << -1 << -1 << false;
     QTest::newRow("only NULs") << QByteArray(1 << 20, '\0') << 0 << 0 << 0 << true;
     QTest::newRow("NUL after a tree")
         << QByteArray("A\n    B\n\0C\n", 11) + randomBytes(7, 4096) << 1 << 2 << 2 << true;
