@@ -15,26 +15,37 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <memory>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const QStringList headers {QStringLiteral("Strings")};
+
+// Loading is all processor work: it is timed in processor time, which other programs on a
+// shared machine do not inflate. Saving waits for the disk, so it is timed on the wall clock.
+enum class Timing { Processor, Wall };
+
+double seconds(Timing timing)
+{
+    if (timing == Timing::Processor)
+        return double(std::clock()) / CLOCKS_PER_SEC;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Only the timed part counts; tearing down what it built is left out. A first, untimed run
 // brings the memory in, so that every timed run starts from the same heap.
-template<typename Work> void timeEach(benchmark::State &state, Work work)
+template<typename Work> void timeEach(benchmark::State &state, Timing timing, Work work)
 {
     benchmark::DoNotOptimize(work());
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = seconds(timing);
         auto result = work();
-        const Clock::time_point end = Clock::now();
+        const double end = seconds(timing);
         benchmark::DoNotOptimize(result);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(end - start);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -43,15 +54,15 @@ template<typename Work> void timeEach(benchmark::State &state, Work work)
 void load(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
-    timeEach(
-        state, [&] { return std::make_unique<TreeModel>(headers, StringsFile::decode(bytes)); });
+    timeEach(state, Timing::Processor,
+        [&] { return std::make_unique<TreeModel>(headers, StringsFile::decode(bytes)); });
 }
 
 // The floor: the same bytes as text, cut into lines.
 void loadFloor(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
-    timeEach(state, [&] { return QString::fromLatin1(bytes).split(u'\n'); });
+    timeEach(state, Timing::Processor, [&] { return QString::fromLatin1(bytes).split(u'\n'); });
 }
 
 QByteArray fileBytes(const QString &path)
@@ -71,7 +82,7 @@ void save(benchmark::State &state)
         state.SkipWithError("the saved file differs from the loaded one");
         return;
     }
-    timeEach(state, [&] { return model.writeToFile(path); });
+    timeEach(state, Timing::Wall, [&] { return model.writeToFile(path); });
 }
 
 // The writer alone, without the safe replacement of the file: the same open and close as the
@@ -82,7 +93,7 @@ void writeTo(benchmark::State &state)
     const TreeModel model(headers, StringsFile::decode(bytes));
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
-    timeEach(state, [&] {
+    timeEach(state, Timing::Wall, [&] {
         QFile file(path);
         const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
             && model.writeTo(&file);
@@ -99,7 +110,7 @@ void saveFloor(benchmark::State &state)
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
-    timeEach(state, [&] {
+    timeEach(state, Timing::Wall, [&] {
         QFile file(path);
         const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && file.write(bytes) == bytes.size();

@@ -69,17 +69,17 @@ int StringsFile::indentationOf(QStringView line)
 
 StringsFile::Values StringsFile::valuesOf(QStringView line)
 {
-    // Trimming also drops the CR of a CR LF line end. Values are short, so a plain scan for the
-    // separator beats a search call per value.
+    // Trimming also drops the CR of a CR LF line end.
     const QStringView content = line.mid(indentationOf(line)).trimmed();
     Values values;
     qsizetype start = 0;
-    for (qsizetype end = 0; end <= content.size(); ++end) {
-        if (end == content.size() || content[end] == valueSeparator) {
-            if (end > start)
-                values.append(content.sliced(start, end - start));
-            start = end + 1;
-        }
+    while (start <= content.size()) {
+        qsizetype end = content.indexOf(QChar(valueSeparator), start);
+        if (end < 0)
+            end = content.size();
+        if (end > start)
+            values.append(content.sliced(start, end - start));
+        start = end + 1;
     }
     return values;
 }
