@@ -58,17 +58,25 @@ QString CharacterSet::sortCharacterSet(QString set)
 
 QString CharacterSet::makeGroupedCharacterSet(const CharacterSetSelection &selection)
 {
-    // Each of the 128 choices of groups is concatenated and sorted once, on first use; a
-    // derivation then only copies the shared result.
-    static const std::array<QString, 1 << GroupCount> sets = [] {
-        std::array<QString, 1 << GroupCount> result;
-        for (int mask = 0; mask < int(result.size()); ++mask) {
+    // Each of the 128 choices of groups is concatenated and sorted once, on first use, into
+    // one static store. The sets refer to that store without owning it, so a derivation copies
+    // one without even counting a reference.
+    constexpr int choices = 1 << GroupCount;
+    static char16_t store[choices / 2 * 94];
+    static const std::array<QString, choices> sets = [] {
+        std::array<QString, choices> result;
+        char16_t *next = store;
+        for (int mask = 0; mask < choices; ++mask) {
             QString set;
             for (int index = 0; index < GroupCount; ++index) {
                 if (mask & (1 << index))
                     set += group(static_cast<Group>(index));
             }
-            result[std::size_t(mask)] = sortCharacterSet(std::move(set));
+            set = sortCharacterSet(std::move(set));
+            const char16_t *start = next;
+            next = std::copy(set.utf16(), set.utf16() + set.size(), next);
+            result[std::size_t(mask)]
+                = QString::fromRawData(reinterpret_cast<const QChar *>(start), set.size());
         }
         return result;
     }();
