@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,8 +43,9 @@ QString StringsFile::pathIn(const QString &directory)
 
 QString StringsFile::decode(const QByteArray &bytes)
 {
-    const qsizetype end = bytes.indexOf('\0');
-    return QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
+    QString text;
+    appendDecoded(text, bytes.constData(), bytes.size());
+    return text;
 }
 
 QString StringsFile::read(const QString &fileName)
@@ -51,7 +53,24 @@ QString StringsFile::read(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return decode(file.readAll());
+    // The bytes go into the text a block at a time, so that a large file is never held as bytes
+    // and as text at once.
+    QString text;
+    text.reserve(file.size());
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = file.read(block.data(), block.size());
+        if (count <= 0 || !appendDecoded(text, block.constData(), count))
+            break;
+    }
+    return text;
+}
+
+bool StringsFile::appendDecoded(QString &text, const char *bytes, qsizetype size)
+{
+    const auto *nul = static_cast<const char *>(std::memchr(bytes, '\0', std::size_t(size)));
+    text.append(QLatin1String(bytes, nul ? nul - bytes : size));
+    return !nul;
 }
 
 StringsFile::Lines StringsFile::splitLines(QStringView text)

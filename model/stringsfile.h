@@ -24,6 +24,8 @@ public:
     // Reading: Latin-1, one character per byte, up to the first NUL byte.
     static QString decode(const QByteArray &bytes);
     static QString read(const QString &fileName);
+    // Appends the bytes before the first NUL byte; false when a NUL byte ended them.
+    static bool appendDecoded(QString &text, const char *bytes, qsizetype size);
 
     // The reader's view of the text: lines, their indentation and their values. The lines are
     // cut one by one as they are read, so the whole file is never held as a list.

@@ -16,6 +16,8 @@ private slots:
     void decode_data();
     void decode();
     void readKeepsEveryByte();
+    void readLargeFile_data();
+    void readLargeFile();
     void readMissingFileGivesEmptyText();
     void readDirectoryGivesEmptyText();
     void savedFileStaysAsItIs_data();
@@ -78,6 +80,38 @@ void TestStringsFile::readKeepsEveryByte()
     QCOMPARE(StringsFile::read(path), QString::fromUtf16(u"A\r\n    \u00E9\r\n"));
 }
 
+// Files larger than one read: every byte arrives once and in order, and a NUL byte far into
+// the file still ends the text.
+void TestStringsFile::readLargeFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QByteArray counting;
+    for (int i = 0; i < 300000; ++i)
+        counting.append(char(1 + i % 255));
+    QTest::newRow("no NUL") << counting << QString::fromLatin1(counting);
+    QByteArray late = counting;
+    late[200000] = '\0';
+    QTest::newRow("NUL late") << late << QString::fromLatin1(counting.left(200000));
+}
+
+void TestStringsFile::readLargeFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    QCOMPARE(StringsFile::read(path), expected);
+}
+
 void TestStringsFile::readMissingFileGivesEmptyText()
 {
     QTemporaryDir dir;
@@ -109,8 +143,9 @@ void TestStringsFile::savedFileStaysAsItIs_data()
         << QByteArray("A  \tx\n    B\n") << "A  " << QByteArray("A\n    B\n");
     QTest::newRow("CR before a dropped column")
         << QByteArray("site\r\tnote\r\n") << "site\r" << QByteArray("site\n");
-    QTest::newRow("no-break space before a dropped column")
-        << QByteArray("a\xA0\t\xA0" "b\n") << QString::fromUtf16(u"a\u00A0") << QByteArray("a\n");
+    QTest::newRow("no-break space before a dropped column") << QByteArray(
+        "a\xA0\t\xA0"
+        "b\n") << QString::fromUtf16(u"a\u00A0") << QByteArray("a\n");
     QTest::newRow("white space inside kept")
         << QByteArray("a \x0B\x0C\rb\n") << "a \x0B\x0C\rb" << QByteArray("a \x0B\x0C\rb\n");
     // Found by the fuzzer: the deepest value ended in spaces before a dropped column.
