@@ -2,6 +2,7 @@
 // cancel.
 #include "app/mainwindow.h"
 #include "modalwatcher.h"
+#include "selections.h"
 #include "settings/charactersetsettings.h"
 
 #include <QAction>
@@ -16,17 +17,6 @@
 #include <QTest>
 
 namespace {
-CharacterSetSelection modeOnly(bool all, bool grouped, bool hexL, bool hexU, bool custom)
-{
-    CharacterSetSelection selection;
-    selection.allSelected = all;
-    selection.groupedSelected = grouped;
-    selection.hexLowercaseSelected = hexL;
-    selection.hexUppercaseSelected = hexU;
-    selection.customSelected = custom;
-    return selection;
-}
-
 int modeCount(const CharacterSetSelection &s)
 {
     return s.allSelected + s.groupedSelected + s.hexLowercaseSelected + s.hexUppercaseSelected
@@ -36,7 +26,7 @@ int modeCount(const CharacterSetSelection &s)
 // A choice that differs from a fresh dialog in every field.
 CharacterSetSelection changedChoice()
 {
-    CharacterSetSelection selection = modeOnly(false, false, false, false, true);
+    CharacterSetSelection selection = modes(false, false, false, false, true);
     selection.groupAlphaLowercase = false;
     selection.groupAlphaUppercase = false;
     selection.groupNum = false;
@@ -48,8 +38,6 @@ CharacterSetSelection changedChoice()
     return selection;
 }
 } // namespace
-
-Q_DECLARE_METATYPE(CharacterSetSelection)
 
 class TestCharacterSetSettings : public QObject
 {
@@ -120,14 +108,13 @@ void TestCharacterSetSettings::setSelection_data()
 
     const CharacterSetSelection fresh;
     QTest::newRow("every field") << fresh << changedChoice() << changedChoice();
-    QTest::newRow("several modes: the last wins")
-        << fresh << modeOnly(true, true, true, false, false)
-        << modeOnly(false, false, true, false, false);
-    QTest::newRow("all modes: custom wins") << fresh << modeOnly(true, true, true, true, true)
-                                            << modeOnly(false, false, false, false, true);
+    QTest::newRow("several modes: the last wins") << fresh << modes(true, true, true, false, false)
+                                                  << modes(false, false, true, false, false);
+    QTest::newRow("all modes: custom wins")
+        << fresh << modes(true, true, true, true, true) << modes(false, false, false, false, true);
     QTest::newRow("no mode keeps the previous one")
-        << modeOnly(false, false, false, true, false) << modeOnly(false, false, false, false, false)
-        << modeOnly(false, false, false, true, false);
+        << modes(false, false, false, true, false) << modes(false, false, false, false, false)
+        << modes(false, false, false, true, false);
 }
 
 void TestCharacterSetSettings::setSelection()
@@ -151,13 +138,13 @@ void TestCharacterSetSettings::enablingRuleAfterSet()
     auto *groups = dialog.findChild<QGroupBox *>(QStringLiteral("qgbGrouped"));
     auto *custom = dialog.findChild<QLineEdit *>(QStringLiteral("qleCustom"));
 
-    dialog.setCharacterSetSelection(modeOnly(false, false, false, false, true));
+    dialog.setCharacterSetSelection(modes(false, false, false, false, true));
     QVERIFY(custom->isEnabled());
     QVERIFY(!groups->isEnabled());
-    dialog.setCharacterSetSelection(modeOnly(true, false, false, false, false));
+    dialog.setCharacterSetSelection(modes(true, false, false, false, false));
     QVERIFY(!custom->isEnabled());
     QVERIFY(!groups->isEnabled());
-    dialog.setCharacterSetSelection(modeOnly(false, true, false, false, false));
+    dialog.setCharacterSetSelection(modes(false, true, false, false, false));
     QVERIFY(groups->isEnabled());
     QVERIFY(!custom->isEnabled());
 }

@@ -2,6 +2,7 @@
 #include "app/characterset.h"
 #include "app/derivation.h"
 #include "app/hashcatalogue.h"
+#include "selections.h"
 #include "settings/charactersetselection.h"
 
 #include <QtTest>
@@ -9,43 +10,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-Q_DECLARE_METATYPE(CharacterSetSelection)
 Q_DECLARE_METATYPE(DerivationResult::Status)
 
 namespace {
-
-enum Mode { All, Grouped, HexLowercase, HexUppercase, Custom, NoMode };
-
-enum GroupBit : unsigned {
-    Lower = 1u << CharacterSet::AlphaLowercase,
-    Upper = 1u << CharacterSet::AlphaUppercase,
-    Digits = 1u << CharacterSet::Num,
-    Special1 = 1u << CharacterSet::Special1,
-    Special2 = 1u << CharacterSet::Special2,
-    Special3 = 1u << CharacterSet::Special3,
-    Special4 = 1u << CharacterSet::Special4,
-    AllGroups = (1u << CharacterSet::GroupCount) - 1,
-};
-
-CharacterSetSelection selection(
-    Mode mode, const QString &custom = QString(), unsigned groups = AllGroups)
-{
-    CharacterSetSelection result;
-    result.allSelected = mode == All;
-    result.groupedSelected = mode == Grouped;
-    result.hexLowercaseSelected = mode == HexLowercase;
-    result.hexUppercaseSelected = mode == HexUppercase;
-    result.customSelected = mode == Custom;
-    result.groupAlphaLowercase = groups & Lower;
-    result.groupAlphaUppercase = groups & Upper;
-    result.groupNum = groups & Digits;
-    result.groupSpecial1 = groups & Special1;
-    result.groupSpecial2 = groups & Special2;
-    result.groupSpecial3 = groups & Special3;
-    result.groupSpecial4 = groups & Special4;
-    result.customCharacterSet = custom;
-    return result;
-}
 
 // Builds text from raw UTF-16 code units, so lone and reordered surrogates can be written.
 QString units(std::initializer_list<char16_t> codeUnits)

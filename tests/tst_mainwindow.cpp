@@ -2,6 +2,7 @@
 // About.
 #include "app/mainwindow.h"
 #include "modalwatcher.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,12 +36,6 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 } // namespace
 
 class TestMainWindow : public QObject
@@ -224,8 +219,8 @@ void TestMainWindow::focusChain()
 void TestMainWindow::loadsStringsFromItsDirectory()
 {
     QTemporaryDir dir;
-    writeFile(
-        dir.filePath("varnikstrings.txt"), QByteArray("mail\r\n    work\nbank\n\0ignored\n", 27));
+    QVERIFY(writeAll(
+        dir.filePath("varnikstrings.txt"), QByteArray("mail\r\n    work\nbank\n\0ignored\n", 27)));
     MainWindow window(dir.path(), nullptr);
     const QAbstractItemModel *model
         = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"))->model();
@@ -382,9 +377,9 @@ void TestMainWindow::help()
     QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
     QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
     if (besideExecutable)
-        writeFile(rootDir.filePath("app/bin/Help/index.html"), "<html></html>");
+        QVERIFY(writeAll(rootDir.filePath("app/bin/Help/index.html"), "<html></html>"));
     if (twoLevelsUp)
-        writeFile(rootDir.filePath("Help/index.html"), "<html></html>");
+        QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
 
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");

@@ -1,10 +1,11 @@
 // The make command of the main window: what the display holds afterwards and which warning appears.
 #include "app/mainwindow.h"
 #include "modalwatcher.h"
+#include "selections.h"
 #include "settings/charactersetsettings.h"
+#include "testfiles.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,29 +18,13 @@ namespace {
 const QString publicString = QStringLiteral("example.com");
 const QString masterPassword = QStringLiteral("correct horse battery staple");
 
-enum Mode { All, Grouped, HexLower, HexUpper, Custom };
-
-CharacterSetSelection choice(Mode mode, const QString &custom = QString())
-{
-    CharacterSetSelection selection;
-    selection.allSelected = mode == All;
-    selection.groupedSelected = mode == Grouped;
-    selection.hexLowercaseSelected = mode == HexLower;
-    selection.hexUppercaseSelected = mode == HexUpper;
-    selection.customSelected = mode == Custom;
-    selection.customCharacterSet = custom;
-    return selection;
-}
-
 // A window whose tree holds "example.com" with a child "mail".
 struct Fixture
 {
     Fixture()
     {
-        QFile file(directory.filePath(QStringLiteral("varnikstrings.txt")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("example.com\n    mail\n");
-        file.close();
+        writeAll(
+            directory.filePath(QStringLiteral("varnikstrings.txt")), "example.com\n    mail\n");
         window = std::make_unique<MainWindow>(directory.path(), nullptr);
         tree = window->findChild<QTreeView *>(QStringLiteral("qtwStrings"));
         password = window->findChild<QLineEdit *>(QStringLiteral("qlePassword"));
@@ -91,8 +76,8 @@ void TestMakePassword::rendersIntoDisplay_data()
 
     const QString hex
         = QStringLiteral("62059f4195b9d56ecdb7270821c436b7d0bdf96ad06ff8e4d30bafec750cd6f8");
-    QTest::newRow("hex lower") << HexLower << QString() << hex;
-    QTest::newRow("hex upper") << HexUpper << QString() << hex.toUpper();
+    QTest::newRow("hex lower") << HexLowercase << QString() << hex;
+    QTest::newRow("hex upper") << HexUppercase << QString() << hex.toUpper();
     QTest::newRow("all") << All << QString() << QStringLiteral("%*kN'$=M^Y\"*KS+&:;x&:K)Qhsf8O[uS");
     QTest::newRow("grouped") << Grouped << QString()
                              << QStringLiteral("%*kN'$=M^Y\"*KS+&:;x&:K)Qhsf8O[uS");
@@ -114,7 +99,7 @@ void TestMakePassword::rendersIntoDisplay()
     f.selectPublicString();
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog->setCharacterSetSelection(choice(mode, custom));
+    f.dialog->setCharacterSetSelection(selection(mode, custom));
     // Left over from an earlier click: the new result replaces it.
     f.display->setPlainText(QStringLiteral("old\nresult"));
 
@@ -134,7 +119,7 @@ void TestMakePassword::currentItemWithoutSelection()
     QVERIFY(f.tree->selectionModel()->selectedIndexes().isEmpty());
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog->setCharacterSetSelection(choice(HexLower));
+    f.dialog->setCharacterSetSelection(selection(HexLowercase));
     f.make->click();
     QVERIFY(f.display->toPlainText().startsWith(QStringLiteral("62059f41")));
 }
@@ -181,7 +166,7 @@ void TestMakePassword::warnings()
     f.password->setText(password);
     f.hashes->setCurrentIndex(hashIndex);
     QCOMPARE(f.hashes->currentIndex(), hashIndex);
-    f.dialog->setCharacterSetSelection(choice(mode));
+    f.dialog->setCharacterSetSelection(selection(mode));
     f.display->setPlainText(QStringLiteral("previous password"));
 
     ModalWatcher watcher;
@@ -201,7 +186,7 @@ void TestMakePassword::countLabelFollowsDialogOnly()
 
     // Neither a new choice that the dialog did not report, nor a derivation, nor another hash
     // function touches the label.
-    f.dialog->setCharacterSetSelection(choice(Custom, QStringLiteral("aab")));
+    f.dialog->setCharacterSetSelection(selection(Custom, QStringLiteral("aab")));
     f.selectPublicString();
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(5);

@@ -2,8 +2,10 @@
 #include "app/mainwindow.h"
 #include "modalwatcher.h"
 #include "readonlydirectory.h"
+#include "selections.h"
 #include "settings/charactersetsettings.h"
 #include "settings/settingsfile.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,33 +14,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-
-Q_DECLARE_METATYPE(CharacterSetSelection)
-
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CharacterSetSelection withMode(bool all, bool grouped, bool hexL, bool hexU, bool custom)
-{
-    CharacterSetSelection selection;
-    selection.allSelected = all;
-    selection.groupedSelected = grouped;
-    selection.hexLowercaseSelected = hexL;
-    selection.hexUppercaseSelected = hexU;
-    selection.customSelected = custom;
-    return selection;
-}
-} // namespace
 
 class TestSettingsFile : public QObject
 {
@@ -96,7 +71,7 @@ void TestSettingsFile::load_data()
 
     QTest::newRow("several modes are passed on")
         << QByteArray("[General]\nCharacterGroupedSelected=true\nCharactersCustomSelected=true\n")
-        << 0 << withMode(true, true, false, false, true);
+        << 0 << modes(true, true, false, false, true);
 
     CharacterSetSelection commas = defaults;
     commas.customCharacterSet = QStringLiteral("a,b,c");
@@ -183,7 +158,7 @@ void TestSettingsFile::customTextRoundTrip()
     const QString path = dir.filePath(QStringLiteral("varnik.ini"));
     SettingsFile::Values values;
     values.hashIndex = 13;
-    values.selection = withMode(false, false, false, false, true);
+    values.selection = modes(false, false, false, false, true);
     values.selection.groupSpecial3 = false;
     values.selection.customCharacterSet = text;
     QVERIFY(SettingsFile::save(path, values));
@@ -205,11 +180,11 @@ void TestSettingsFile::windowAppliesFile_data()
     QTest::newRow("several modes: last wins")
         << QByteArray("[General]\nSelectedHashfunction=4\nCharacterGroupedSelected=true\n"
                       "CharactersHexLowercaseSelected=true\n")
-        << 4 << withMode(false, false, true, false, false) << 16;
+        << 4 << modes(false, false, true, false, false) << 16;
     QTest::newRow("no mode: all stays") << QByteArray("[General]\nCharacterAllSelected=false\n")
                                         << 0 << CharacterSetSelection() << 94;
 
-    CharacterSetSelection grouped = withMode(false, true, false, false, false);
+    CharacterSetSelection grouped = modes(false, true, false, false, false);
     grouped.groupAlphaUppercase = false;
     grouped.groupSpecial4 = false;
     QTest::newRow("grouped") << QByteArray(
@@ -238,7 +213,7 @@ void TestSettingsFile::windowAppliesFile()
 void TestSettingsFile::windowSavesAndRestores()
 {
     QTemporaryDir dir;
-    CharacterSetSelection chosen = withMode(false, false, false, false, true);
+    CharacterSetSelection chosen = modes(false, false, false, false, true);
     chosen.groupNum = false;
     chosen.customCharacterSet = QStringLiteral(" a,b;c=\"d\"\\ é ");
     {

@@ -4,6 +4,7 @@
 #include "modalwatcher.h"
 #include "readonlydirectory.h"
 #include "scratchmount.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,18 +16,6 @@
 #include <QTreeView>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The tree as "A{B,C},D", to compare shapes and texts at a glance.
 QString dump(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
 {
