@@ -112,6 +112,10 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
     // The new nodes are made in place at the end and turned into position: the reader appends
     // one node per line, and a list of new nodes on the side would cost it an allocation each.
     const std::size_t oldCount = m_childNodes.size();
+    // Room for three children costs no more heap than room for one, and spares most nodes the
+    // regrowing of their list as the reader appends their children one by one.
+    if (m_childNodes.capacity() == 0)
+        m_childNodes.reserve(std::size_t(std::max(count, 3)));
     for (int i = 0; i < count; ++i)
         m_childNodes.push_back(std::unique_ptr<TreeNode>(new TreeNode(valueCount, this)));
     std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
