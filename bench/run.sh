@@ -19,12 +19,15 @@ bin=$build/bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Google Benchmark: the median of the repetitions, as "name time" lines in nanoseconds. The
-# derivation counts CPU time (a shared machine steals less of it); file work counts wall time.
+# Google Benchmark: the median of the repetitions, as "name time" lines in nanoseconds; the
+# repetitions of all benchmarks are run in random order, so that a busy spell hits floors and
+# programs alike. The derivation counts CPU time (a shared machine steals less of it); the
+# strings file benchmarks time themselves (processor time to load, wall time to save).
 medians() { # column (3 real, 4 CPU), executable, its options...
     local column=$1 executable=$2
     shift 2
     "$executable" "$@" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+        --benchmark_enable_random_interleaving=true \
         --benchmark_out="$work/out.csv" --benchmark_out_format=csv >"$work/console.txt" 2>&1 \
         || { cat "$work/console.txt" >&2; exit 1; }
     awk -F, -v column="$column" '
