@@ -2,6 +2,7 @@
 #include "settings/settingsfile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -34,14 +35,18 @@ const FlagKey flagKeys[] = {
     {"GroupSpecial3Selected", &CharacterSetSelection::groupSpecial3},
     {"GroupSpecial4Selected", &CharacterSetSelection::groupSpecial4},
 };
+
 // Text that is no number means the first function. A number too large for an int is outside the
 // list too, rather than wrapped around onto some function by a narrowing conversion.
 int hashIndexFrom(const QVariant &value)
 {
     bool isNumber = false;
     const qlonglong number = value.toLongLong(&isNumber);
-    if (!isNumber)
-        return 0;
+    if (!isNumber) {
+        // Too many digits for any integer type is still a number, and one outside the list.
+        static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+        return integer.match(value.toString()).hasMatch() ? -1 : 0;
+    }
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
         ? int(number)
         : -1;

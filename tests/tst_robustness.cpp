@@ -350,7 +350,7 @@ void TestRobustness::badSettingsFile_data()
         << 0 << customMegabyte;
     QTest::newRow("40-digit index")
         << QByteArray("[General]\nSelectedHashfunction=1234567890123456789012345678901234567890\n")
-        << 0 << defaults;
+        << -1 << defaults;
     QTest::newRow("index just past int")
         << QByteArray("[General]\nSelectedHashfunction=4294967299\n") << -1 << defaults;
     QTest::newRow("duplicate keys")
