@@ -7,6 +7,7 @@
 #include "readonlydirectory.h"
 #include "settings/charactersetsettings.h"
 #include "settings/settingsfile.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -40,18 +41,6 @@ namespace {
 
 const QString stringsName = QStringLiteral("varnikstrings.txt");
 const QString settingsName = QStringLiteral("varnik.ini");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList entriesOf(const QString &directory)
 {
@@ -272,7 +261,7 @@ void TestRobustness::hugeAndBrokenStringsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(stringsName);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeAll(path, bytes));
     QElapsedTimer timer;
     timer.start();
 
@@ -379,7 +368,7 @@ void TestRobustness::badSettingsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(settingsName);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeAll(path, bytes));
 
     CharacterSetSelection chosen;
     chosen.allSelected = false;
@@ -427,7 +416,7 @@ void TestRobustness::saveReplacesUnreadableSettingsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(settingsName);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeAll(path, bytes));
 
     SettingsFile::Values values;
     values.hashIndex = 11;
@@ -459,13 +448,13 @@ void TestRobustness::settingsFileBrokenWhileRunning()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(settingsName);
-    QVERIFY(writeFile(path, "[General]\nSelectedHashfunction=4\n"));
+    QVERIFY(writeAll(path, "[General]\nSelectedHashfunction=4\n"));
 
     {
         MainWindow window(dir.path(), nullptr);
         auto *hashes = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
         QCOMPARE(hashes->currentIndex(), 4);
-        QVERIFY(writeFile(path, randomBytes(99, 3000)));
+        QVERIFY(writeAll(path, randomBytes(99, 3000)));
         hashes->setCurrentIndex(8);
         const QList<ModalWatcher::Box> boxes = runCommand(window, "actionSaveSettings");
         QCOMPARE(boxes.size(), 1);
@@ -499,7 +488,7 @@ void TestRobustness::killedSaveLeavesOldOrNewFile()
     QRandomGenerator random(QRandomGenerator::global()->generate());
     const int runs = 300;
     for (int run = 0; run < runs; ++run) {
-        QVERIFY(writeFile(path, old));
+        QVERIFY(writeAll(path, old));
         QProcess saver;
         saver.start(QStringLiteral(SAVEKILLER_PATH), {path});
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
@@ -546,7 +535,7 @@ void TestRobustness::secretsReachNoFileOrOutput()
     const QString master = QStringLiteral("Mast3r-secret-Zq9xK!");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(stringsName), "example.com\n    mail\n"));
+    QVERIFY(writeAll(dir.filePath(stringsName), "example.com\n    mail\n"));
 
     CapturedOutput captured;
     QVERIFY(captured.isCapturing());

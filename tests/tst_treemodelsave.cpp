@@ -1,6 +1,7 @@
 // Tests of failed saves: the old strings file stays as it was and nothing is left behind.
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,18 +36,6 @@ bool run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
 // Names and sizes of everything in a directory, hidden files included.
@@ -132,11 +121,11 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
                 QSKIP("Running as root, and no tmpfs could be mounted to make a read-only "
                       "directory");
             cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
-            QVERIFY(writeFile(oldFile, oldContent));
+            QVERIFY(writeAll(oldFile, oldContent));
             QVERIFY(run(QStringLiteral("mount"),
                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), work}));
         } else {
-            QVERIFY(writeFile(oldFile, oldContent));
+            QVERIFY(writeAll(oldFile, oldContent));
             QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
             cleanup.add([work] {
                 QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -144,7 +133,7 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
         }
         break;
     case ReadOnlyFile:
-        QVERIFY(writeFile(oldFile, oldContent));
+        QVERIFY(writeAll(oldFile, oldContent));
         if (isRoot()) {
             // Permissions do not stop root; the immutable attribute does.
             if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), oldFile}))
@@ -157,12 +146,12 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
         }
         break;
     case ParentIsFile:
-        QVERIFY(writeFile(oldFile, oldContent));
+        QVERIFY(writeAll(oldFile, oldContent));
         target = StringsFile::pathIn(oldFile);
         break;
     case DirectoryInPlace:
         QVERIFY(QDir().mkdir(oldFile));
-        QVERIFY(writeFile(StringsFile::pathIn(oldFile), oldContent));
+        QVERIFY(writeAll(StringsFile::pathIn(oldFile), oldContent));
         break;
     }
 
@@ -211,7 +200,7 @@ void TestTreeModelSave::fullDisk()
     cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
 
     const QString oldFile = StringsFile::pathIn(work);
-    QVERIFY(writeFile(oldFile, oldContent));
+    QVERIFY(writeAll(oldFile, oldContent));
     if (fillFirst) {
         QFile filler(QDir(work).filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
