@@ -103,43 +103,31 @@ StringsFile::Values StringsFile::valuesOf(QStringView line)
     return values;
 }
 
-void StringsFile::appendLine(QByteArray &out, int depth, const QVariant *values, qsizetype count)
+qsizetype StringsFile::lineSize(int depth, const QStringView *texts, qsizetype count)
 {
-    // Stored values are text and are read in place; anything else is converted once.
-    QVarLengthArray<QStringView, 4> texts;
-    QVarLengthArray<QString, 4> converted;
-    const qsizetype indentation = qsizetype(depth) * indentWidth;
     // The indentation, the values, a tab between each two and the line end.
-    qsizetype size = indentation + std::max<qsizetype>(count, 1);
-    for (qsizetype column = 0; column < count; ++column) {
-        const QVariant &value = values[column];
-        if (value.typeId() == QMetaType::QString) {
-            texts.append(*static_cast<const QString *>(value.constData()));
-        } else {
-            converted.append(value.toString());
-            texts.append(converted.last());
-        }
-        size += texts.last().size();
-    }
+    qsizetype size = qsizetype(depth) * indentWidth + std::max<qsizetype>(count, 1);
+    for (qsizetype column = 0; column < count; ++column)
+        size += texts[column].size();
+    return size;
+}
 
-    // The line is written into its place in one go: this runs once for every node of a save.
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    char *const line = out.data() + start;
-    char *bytes = std::fill_n(line, indentation, ' ');
-    const char *lastValueStart = bytes;
+char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsizetype count)
+{
+    out = std::fill_n(out, qsizetype(depth) * indentWidth, ' ');
+    const char *lastValueStart = out;
     for (qsizetype column = 0; column < count; ++column) {
         if (column > 0)
-            *bytes++ = char(valueSeparator);
-        lastValueStart = bytes;
-        bytes = encode(bytes, texts[column]);
+            *out++ = char(valueSeparator);
+        lastValueStart = out;
+        out = encode(out, texts[column]);
     }
     // The reader trims every line's end, so white space there would not come back. Leaving it
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.
-    while (bytes > lastValueStart && QChar::fromLatin1(bytes[-1]).isSpace())
-        --bytes;
-    *bytes++ = char(lineEnd);
-    out.truncate(start + (bytes - line));
+    while (out > lastValueStart && QChar::fromLatin1(out[-1]).isSpace())
+        --out;
+    *out++ = char(lineEnd);
+    return out;
 }
 
 QString StringsFile::storableText(const QString &text)

@@ -35,8 +35,10 @@ public:
     static int indentationOf(QStringView line);
     static Values valuesOf(QStringView line);
 
-    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF.
-    static void appendLine(QByteArray &out, int depth, const QVariant *values, qsizetype count);
+    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF. lineSize
+    // is the room writeLine needs, and writeLine returns the end of what it wrote.
+    static qsizetype lineSize(int depth, const QStringView *texts, qsizetype count);
+    static char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count);
 
     // The text as it can be stored and read back unchanged; empty if nothing is left.
     static QString storableText(const QString &text);

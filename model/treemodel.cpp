@@ -10,12 +10,18 @@
 
 TreeModel::TreeModel(const QStringList &headers, const QString &text, QObject *parent)
     : QAbstractItemModel(parent)
+    , m_loadedText(text)
+    // One node at most per line.
+    , m_loadedNodes(std::size_t(text.count(StringsFile::lineEnd) + 1) * sizeof(TreeNode))
 {
+    // Text that only points at the caller's characters is copied, since those may go first.
+    if (!m_loadedText.data_ptr().isMutable())
+        m_loadedText = QString(text.constData(), text.size());
     QList<QVariant> rootValues;
     for (const QString &header : headers)
         rootValues.append(header);
     m_rootNode = std::make_unique<TreeNode>(rootValues);
-    loadLines(StringsFile::splitLines(text), m_rootNode.get());
+    loadLines(StringsFile::splitLines(m_loadedText), m_rootNode.get());
 }
 
 TreeModel::~TreeModel() = default;
@@ -209,10 +215,13 @@ void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
                 indentations.pop_back();
             }
         }
-        TreeNode *node = parents.back();
-        node->insertChildNodes(node->countChildren(), 1, valueCount);
-        TreeNode *child = node->childAt(node->countChildren() - 1);
-        for (int column = 0; column < values.size(); ++column)
-            child->setValue(column, values.at(column).toString());
+        TreeNode *child = parents.back()->appendChildNode(valueCount, &m_loadedNodes);
+        if (!child)
+            continue;
+        // The values borrow their characters from the loaded text.
+        for (int column = 0; column < values.size(); ++column) {
+            const QStringView value = values.at(column);
+            child->setValue(column, QString::fromRawData(value.data(), value.size()));
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <memory_resource>
 
 class QIODevice;
 class TreeNode;
@@ -52,5 +53,10 @@ public:
 private:
     void loadLines(const StringsFile::Lines &lines, TreeNode *parent);
 
+    // The loaded file's text. The nodes read from it borrow their texts from it instead of
+    // holding a copy each, so it must outlive them.
+    QString m_loadedText;
+    // The nodes read from the file sit in a few large blocks instead of one allocation each.
+    std::pmr::monotonic_buffer_resource m_loadedNodes;
     std::unique_ptr<TreeNode> m_rootNode;
 };

@@ -15,6 +15,10 @@ namespace {
 // Output is collected and handed to the device in blocks of about this size.
 constexpr qsizetype writeBlockSize = 64 * 1024;
 
+// Room for three children costs no more heap than room for one, and spares most nodes the
+// regrowing of their list as the reader appends their children one by one.
+constexpr std::size_t initialChildCapacity = 3;
+
 } // namespace
 
 // The items [position, position + count) lie within size items.
@@ -51,7 +55,7 @@ TreeNode::~TreeNode()
 void TreeNode::destroyNodes(NodeList nodes)
 {
     while (!nodes.empty()) {
-        std::unique_ptr<TreeNode> node = std::move(nodes.back());
+        NodePointer node = std::move(nodes.back());
         nodes.pop_back();
         std::move(node->m_childNodes.begin(), node->m_childNodes.end(), std::back_inserter(nodes));
         node->m_childNodes.clear();
@@ -79,7 +83,15 @@ QVariant TreeNode::value(int column) const
 {
     if (column < 0 || column >= countValues())
         return QVariant();
-    return m_values.at(column);
+    const QVariant &stored = m_values.at(column);
+    // A text borrowed from the loaded file lives only as long as the model; whoever asks gets a
+    // copy of its own.
+    if (stored.metaType() == QMetaType::fromType<QString>()) {
+        const QString &text = *static_cast<const QString *>(stored.constData());
+        if (!text.data_ptr().isMutable())
+            return QString(text.constData(), text.size());
+    }
+    return stored;
 }
 
 bool TreeNode::setValue(int column, QVariant value)
@@ -112,15 +124,34 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
     // The new nodes are made in place at the end and turned into position: the reader appends
     // one node per line, and a list of new nodes on the side would cost it an allocation each.
     const std::size_t oldCount = m_childNodes.size();
-    // Room for three children costs no more heap than room for one, and spares most nodes the
-    // regrowing of their list as the reader appends their children one by one.
     if (m_childNodes.capacity() == 0)
-        m_childNodes.reserve(std::size_t(std::max(count, 3)));
+        m_childNodes.reserve(std::max(std::size_t(count), initialChildCapacity));
     for (int i = 0; i < count; ++i)
-        m_childNodes.push_back(std::unique_ptr<TreeNode>(new TreeNode(valueCount, this)));
+        m_childNodes.push_back(NodePointer(new TreeNode(valueCount, this)));
     std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
         m_childNodes.end());
     return true;
+}
+
+TreeNode *TreeNode::appendChildNode(int valueCount, std::pmr::memory_resource *memory)
+{
+    if (countChildren() == INT_MAX || valueCount < 0)
+        return nullptr;
+    if (m_childNodes.capacity() == 0)
+        m_childNodes.reserve(initialChildCapacity);
+    void *storage = memory->allocate(sizeof(TreeNode), alignof(TreeNode));
+    auto *child = new (storage) TreeNode(valueCount, this);
+    child->m_inResource = true;
+    m_childNodes.push_back(NodePointer(child));
+    return child;
+}
+
+void TreeNode::NodeDeleter::operator()(TreeNode *node) const
+{
+    if (node->m_inResource)
+        node->~TreeNode();
+    else
+        delete node;
 }
 
 bool TreeNode::removeChildNodes(int position, int count)
@@ -195,16 +226,43 @@ bool TreeNode::writeChildNodes(QIODevice *device, int depth) const
 
 bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
 {
-    QByteArray buffer;
+    std::vector<char> buffer(writeBlockSize);
+    qsizetype used = 0;
     const auto flush = [&] {
-        const bool written = device->write(buffer) == buffer.size();
-        buffer.resize(0);
+        const bool written = device->write(buffer.data(), used) == used;
+        used = 0;
         return written;
+    };
+    // Stored values are text and are read in place; anything else is converted.
+    QVarLengthArray<QStringView, 1> texts;
+    QVarLengthArray<QString, 1> converted;
+    const auto writeLine = [&](const TreeNode *node, int lineDepth) {
+        texts.clear();
+        if (!converted.isEmpty())
+            converted.clear();
+        for (const QVariant &value : node->m_values) {
+            if (value.metaType() == QMetaType::fromType<QString>()) {
+                texts.append(*static_cast<const QString *>(value.constData()));
+            } else {
+                converted.append(value.toString());
+                texts.append(converted.last());
+            }
+        }
+        const qsizetype size = StringsFile::lineSize(lineDepth, texts.constData(), texts.size());
+        if (size > qsizetype(buffer.size()) - used) {
+            if (!flush())
+                return false;
+            if (size > qsizetype(buffer.size()))
+                buffer.resize(std::size_t(size));
+        }
+        char *const start = buffer.data() + used;
+        used += StringsFile::writeLine(start, lineDepth, texts.constData(), texts.size()) - start;
+        return true;
     };
 
     // Depth-first pre-order: each entry is a node and the index of its next child to write.
-    if (withOwnLine)
-        StringsFile::appendLine(buffer, depth, m_values.constData(), m_values.size());
+    if (withOwnLine && !writeLine(this, depth))
+        return false;
     std::vector<std::pair<const TreeNode *, std::size_t>> path {{this, 0}};
     while (!path.empty()) {
         auto &[node, nextChild] = path.back();
@@ -213,11 +271,9 @@ bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
             continue;
         }
         const TreeNode *child = node->m_childNodes[nextChild++].get();
-        StringsFile::appendLine(
-            buffer, depth + int(path.size()), child->m_values.constData(), child->m_values.size());
-        path.emplace_back(child, 0);
-        if (buffer.size() >= writeBlockSize && !flush())
+        if (!writeLine(child, depth + int(path.size())))
             return false;
+        path.emplace_back(child, 0);
     }
-    return buffer.isEmpty() || flush();
+    return used == 0 || flush();
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class QIODevice;
@@ -28,6 +29,10 @@ public:
     int rowInParent() const;
 
     bool insertChildNodes(int position, int count, int valueCount);
+    // Appends one child whose memory comes from the given resource, for building a large tree
+    // without an allocation per node. The child is destroyed with the tree as usual, but its
+    // memory is only given back with the resource, which must outlive the tree.
+    TreeNode *appendChildNode(int valueCount, std::pmr::memory_resource *memory);
     bool removeChildNodes(int position, int count);
     // Column changes apply to this node and its whole subtree.
     bool insertValueColumns(int position, int count);
@@ -44,7 +49,13 @@ public:
     static bool isValidInsertion(int position, int count, int size);
 
 private:
-    using NodeList = std::vector<std::unique_ptr<TreeNode>>;
+    // Destroys a node, and frees it unless its memory belongs to a resource.
+    struct NodeDeleter
+    {
+        void operator()(TreeNode *node) const;
+    };
+    using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
+    using NodeList = std::vector<NodePointer>;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.
     using Values = QVarLengthArray<QVariant, 1>;
@@ -61,4 +72,5 @@ private:
     NodeList m_childNodes;
     Values m_values;
     TreeNode *m_parentNode;
+    bool m_inResource = false;
 };

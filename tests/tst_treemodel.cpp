@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -65,6 +68,7 @@ private slots:
     void reader_data();
     void reader();
     void readerFromFile();
+    void valuesOutliveTheText();
 
     void writer_data();
     void writer();
@@ -153,6 +157,35 @@ void TestTreeModel::readerFromFile()
     const TreeModel missing(stringsHeader, StringsFile::read(dir.filePath(QStringLiteral("none"))));
     QCOMPARE(missing.rowCount(), 0);
     QCOMPARE(missing.columnCount(), 1);
+}
+
+void TestTreeModel::valuesOutliveTheText()
+{
+    // Text that only points at the caller's characters, which change after the model is built.
+    QChar characters[] = {u'a', u'b', u'\n', u' ', u' ', u' ', u' ', u'c', u'\n', u'd'};
+    auto borrowed = std::make_unique<TreeModel>(
+        stringsHeader, QString::fromRawData(characters, std::size(characters)));
+    std::fill(std::begin(characters), std::end(characters), QChar(u'X'));
+    QCOMPARE(dump(*borrowed), QStringLiteral("ab{c},d"));
+
+    // What the model hands out stays valid once the model and the text are gone, and whatever
+    // takes the freed memory next.
+    QString text = QStringLiteral("first\n    second\nthird\n").repeated(1000);
+    text.detach();
+    auto model = std::make_unique<TreeModel>(stringsHeader, text);
+    text.clear();
+    const QVariant first = model->index(0, 0).data();
+    const QVariant second = model->index(0, 0, model->index(0, 0)).data();
+    const QString edited = QStringLiteral("edited");
+    QVERIFY(model->setData(model->index(1, 0), edited));
+    const QVariant third = model->index(1, 0).data();
+    QVERIFY(model->removeRows(0, 1));
+    model.reset();
+    borrowed.reset();
+    const QString filler(24000, u'X');
+    QCOMPARE(first.toString(), QStringLiteral("first"));
+    QCOMPARE(second.toString(), QStringLiteral("second"));
+    QCOMPARE(third.toString(), edited);
 }
 
 void TestTreeModel::writer_data()
