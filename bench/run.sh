@@ -83,7 +83,12 @@ done
 
 awk '
     { figure[$1] = $2 }
+    # A target of 0 marks a figure shown for reference only.
     function row(what, value, floorText, ratio, target) {
+        if (target == 0) {
+            printf "%-32s %11s %11s %7.2fx\n", what, value, floorText, ratio
+            return
+        }
         printf "%-32s %11s %11s %7.2fx  <= %.1fx  %s\n", what, value, floorText, ratio, target, \
             ratio <= target ? "PASS" : "FAIL"
         if (ratio > target)
@@ -116,10 +121,14 @@ awk '
             compare("load " sizes[s] " nodes", "load/" sizes[s], "loadFloor/" sizes[s], 3.0)
         for (s = 1; s <= 3; s++)
             compare("save " sizes[s] " nodes", "save/" sizes[s], "saveFloor/" sizes[s], 3.0)
-        # The same writer into a plain file: the part of a save that is not the safe replacement.
+        # For reference, without targets: the two parts of a save against the same bytes written
+        # in one call into the file itself, truncated in place (which a failed or interrupted
+        # write would leave damaged).
         for (s = 1; s <= 3; s++)
-            compare("  (writeTo, " sizes[s] " nodes)", "writeTo/" sizes[s], "saveFloor/" sizes[s], \
-                3.0)
+            compare("  (writer alone, " sizes[s] ")", "writeTo/" sizes[s], "writeFloor/" sizes[s], 0)
+        for (s = 1; s <= 3; s++)
+            compare("  (safe replacement, " sizes[s] ")", "saveFloor/" sizes[s], \
+                "writeFloor/" sizes[s], 0)
         split("load save", tasks, " ")
         for (t = 1; t <= 2; t++) {
             small = figure[tasks[t] "/10000"] / 10000

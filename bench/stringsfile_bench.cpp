@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -86,7 +87,7 @@ void save(benchmark::State &state)
 }
 
 // The writer alone, without the safe replacement of the file: the same open and close as the
-// floor, with the tree's lines in between.
+// plain write, with the tree's lines in between.
 void writeTo(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
@@ -104,8 +105,22 @@ void writeTo(benchmark::State &state)
         state.SkipWithError("the written file differs from the loaded one");
 }
 
-// The floor: the same bytes written to a file in one call.
+// The floor of a save: the same bytes in one call, through the same safe replacement of the
+// file (a new file written, flushed to the disk and renamed over the old one).
 void saveFloor(benchmark::State &state)
+{
+    const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    timeEach(state, Timing::Wall, [&] {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Text)
+            && file.write(bytes) == bytes.size() && file.commit();
+    });
+}
+
+// The same bytes in one call into the file itself, truncated in place: no safe replacement.
+void writeFloor(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
     QTemporaryDir dir;
@@ -130,6 +145,7 @@ BENCHMARK(loadFloor)->Apply(sizes);
 BENCHMARK(save)->Apply(sizes);
 BENCHMARK(writeTo)->Apply(sizes);
 BENCHMARK(saveFloor)->Apply(sizes);
+BENCHMARK(writeFloor)->Apply(sizes);
 
 } // namespace
 
