@@ -88,8 +88,8 @@ int StringsFile::indentationOf(QStringView line)
 
 StringsFile::Values StringsFile::valuesOf(QStringView line)
 {
-    // Trimming also drops the CR of a CR LF line end.
-    const QStringView content = line.mid(indentationOf(line)).trimmed();
+    // Trimming drops the indentation, and also the CR of a CR LF line end.
+    const QStringView content = line.trimmed();
     Values values;
     qsizetype start = 0;
     while (start <= content.size()) {

@@ -6,13 +6,15 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <vector>
 
 TreeModel::TreeModel(const QStringList &headers, const QString &text, QObject *parent)
     : QAbstractItemModel(parent)
     , m_loadedText(text)
-    // One node at most per line.
-    , m_loadedNodes(std::size_t(text.count(StringsFile::lineEnd) + 1) * sizeof(TreeNode))
+    // Room for the nodes of typical lines, some 30 characters long; the resource takes more
+    // memory as it needs it.
+    , m_loadedNodes(std::size_t(std::max<qsizetype>(text.size() / 30, 16)) * sizeof(TreeNode))
 {
     // Text that only points at the caller's characters is copied, since those may go first.
     if (!m_loadedText.data_ptr().isMutable())
