@@ -86,6 +86,16 @@ void save(benchmark::State &state)
     timeEach(state, Timing::Wall, [&] { return model.writeToFile(path); });
 }
 
+// Truncates the file in place and lets write fill it: a write without the safe replacement.
+template<typename Write> bool writeInPlace(const QString &path, Write write)
+{
+    QFile file(path);
+    const bool written
+        = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) && write(file);
+    file.close();
+    return written;
+}
+
 // The writer alone, without the safe replacement of the file: the same open and close as the
 // plain write, with the tree's lines in between.
 void writeTo(benchmark::State &state)
@@ -94,13 +104,8 @@ void writeTo(benchmark::State &state)
     const TreeModel model(headers, StringsFile::decode(bytes));
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
-    timeEach(state, Timing::Wall, [&] {
-        QFile file(path);
-        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-            && model.writeTo(&file);
-        file.close();
-        return written;
-    });
+    timeEach(state, Timing::Wall,
+        [&] { return writeInPlace(path, [&](QFile &file) { return model.writeTo(&file); }); });
     if (fileBytes(path) != bytes)
         state.SkipWithError("the written file differs from the loaded one");
 }
@@ -126,11 +131,7 @@ void writeFloor(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
     timeEach(state, Timing::Wall, [&] {
-        QFile file(path);
-        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size();
-        file.close();
-        return written;
+        return writeInPlace(path, [&](QFile &file) { return file.write(bytes) == bytes.size(); });
     });
 }
 

@@ -2,12 +2,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringTokenizer>
 #include <QStringView>
 #include <QVarLengthArray>
-#include <QVariant>
 
 class StringsFile
 {
