@@ -1,7 +1,7 @@
 // Times each derivation against a bare digest of the same bytes with the same hash class.
-#include "app/derivation.h"
-#include "app/hashcatalogue.h"
-#include "settings/charactersetselection.h"
+#include "core/charactersetselection.h"
+#include "core/derivation.h"
+#include "core/hashcatalogue.h"
 
 #include <benchmark/benchmark.h>
 #include <cryptopp/md2.h>

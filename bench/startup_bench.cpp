@@ -1,7 +1,7 @@
 // Starts the real main window, or a bare one, and quits as soon as it is on screen; bench/run.sh
 // times the whole process. Prints the peak resident memory in KiB on the way out.
-#include "app/applicationfont.h"
-#include "app/mainwindow.h"
+#include "gui/applicationfont.h"
+#include "gui/mainwindow.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // The character sets a digest can be mapped onto, and the mapping itself.
-#include "app/characterset.h"
+#include "core/characterset.h"
 
-#include "settings/charactersetselection.h"
+#include "core/charactersetselection.h"
 
 #include <algorithm>
 #include <array>

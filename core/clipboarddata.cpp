@@ -1,5 +1,5 @@
 // Marks copied passwords so that clipboard managers and history features leave them out.
-#include "app/clipboarddata.h"
+#include "core/clipboarddata.h"
 
 #include <QMimeData>
 

@@ -1,9 +1,9 @@
 // Turns a public string, a master password and a hash choice into the site password.
-#include "app/derivation.h"
+#include "core/derivation.h"
 
-#include "app/characterset.h"
-#include "app/hashcatalogue.h"
-#include "settings/charactersetselection.h"
+#include "core/characterset.h"
+#include "core/charactersetselection.h"
+#include "core/hashcatalogue.h"
 
 #include <QVarLengthArray>
 

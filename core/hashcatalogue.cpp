@@ -1,5 +1,5 @@
 // The fourteen hash functions a password can be derived with, in the order the user picks them.
-#include "app/hashcatalogue.h"
+#include "core/hashcatalogue.h"
 
 #include <cryptopp/md2.h>
 #include <cryptopp/md4.h>

@@ -1,5 +1,5 @@
 // Reads and writes "varnik.ini" through QSettings in ini format.
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QFile>
 #include <QRegularExpression>

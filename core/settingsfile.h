@@ -1,7 +1,7 @@
 // The settings file: the chosen hash function and the character-set choice, kept between runs.
 #pragma once
 
-#include "settings/charactersetselection.h"
+#include "core/charactersetselection.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Picks a font narrow enough for every text of the fixed-size forms to fit.
-#include "app/applicationfont.h"
+#include "gui/applicationfont.h"
 
 QFont ApplicationFont::font()
 {

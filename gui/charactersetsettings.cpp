@@ -1,5 +1,5 @@
 // The character-set dialog: reads and writes the choice held by its widgets.
-#include "settings/charactersetsettings.h"
+#include "gui/charactersetsettings.h"
 
 #include "ui_charactersetsettings.h"
 

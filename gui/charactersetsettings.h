@@ -2,7 +2,7 @@
 // choice.
 #pragma once
 
-#include "settings/charactersetselection.h"
+#include "core/charactersetselection.h"
 
 #include <QDialog>
 

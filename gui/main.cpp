@@ -1,6 +1,6 @@
 // Entry point: one application object, one main window.
-#include "app/applicationfont.h"
-#include "app/mainwindow.h"
+#include "gui/applicationfont.h"
+#include "gui/mainwindow.h"
 
 #include <QApplication>
 

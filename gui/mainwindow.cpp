@@ -1,16 +1,16 @@
 // The main window: builds the form, wires its commands and keeps each slot a thin layer over the
 // logic.
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 
-#include "app/characterset.h"
-#include "app/clipboarddata.h"
-#include "app/derivation.h"
-#include "app/hashcatalogue.h"
-#include "app/programversion.h"
+#include "core/characterset.h"
+#include "core/clipboarddata.h"
+#include "core/derivation.h"
+#include "core/hashcatalogue.h"
+#include "core/programversion.h"
+#include "core/settingsfile.h"
+#include "gui/charactersetsettings.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
-#include "settings/charactersetsettings.h"
-#include "settings/settingsfile.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // Test helper: character-set choices written compactly.
 #pragma once
 
-#include "app/characterset.h"
-#include "settings/charactersetselection.h"
+#include "core/characterset.h"
+#include "core/charactersetselection.h"
 
 #include <QMetaType>
 

@@ -1,9 +1,9 @@
 // The character-set dialog: its initial choice, the enabling rule, writing a choice back, and
 // cancel.
-#include "app/mainwindow.h"
+#include "gui/charactersetsettings.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "selections.h"
-#include "settings/charactersetsettings.h"
 
 #include <QAction>
 #include <QCheckBox>

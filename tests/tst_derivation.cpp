@@ -1,9 +1,9 @@
 // Checks the derivation against published digests and pinned passwords, and the character sets.
-#include "app/characterset.h"
-#include "app/derivation.h"
-#include "app/hashcatalogue.h"
+#include "core/characterset.h"
+#include "core/charactersetselection.h"
+#include "core/derivation.h"
+#include "core/hashcatalogue.h"
 #include "selections.h"
-#include "settings/charactersetselection.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
 

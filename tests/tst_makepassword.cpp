@@ -1,8 +1,8 @@
 // The make command of the main window: what the display holds afterwards and which warning appears.
-#include "app/mainwindow.h"
+#include "gui/charactersetsettings.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "selections.h"
-#include "settings/charactersetsettings.h"
 #include "testfiles.h"
 
 #include <QComboBox>

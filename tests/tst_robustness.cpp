@@ -1,12 +1,12 @@
 // Bad input and faults: huge or broken files, a save killed half-way, and secrets that must not
 // leak. The program keeps running and what the user saved stays readable.
-#include "app/mainwindow.h"
+#include "core/settingsfile.h"
+#include "gui/charactersetsettings.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "readonlydirectory.h"
-#include "settings/charactersetsettings.h"
-#include "settings/settingsfile.h"
 #include "testfiles.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The settings file: what each ini file gives, the round trip, and what the window does with it.
-#include "app/mainwindow.h"
+#include "core/settingsfile.h"
+#include "gui/charactersetsettings.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "readonlydirectory.h"
 #include "selections.h"
-#include "settings/charactersetsettings.h"
-#include "settings/settingsfile.h"
 #include "testfiles.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The tree editing commands of the main window, and saving the tree without ever losing the old
 // file.
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "modalwatcher.h"
 #include "readonlydirectory.h"
 #include "scratchmount.h"

@@ -17,7 +17,7 @@ for size in 16 32 48; do
 done
 mkdir -p "$hicolor/scalable/apps"
 cp "$art" "$hicolor/scalable/apps/varnik.svg"
-cp "$work/48.png" "$top/resources/icon.png"
+cp "$work/48.png" "$top/gui/icon.png"
 
 # Windows icon group: 48, 32 and 16 px at 32 bits per pixel, then 32 and 16 px
 # with a 256-colour palette and a one-bit transparency mask.
