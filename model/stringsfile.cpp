@@ -8,21 +8,19 @@
 
 namespace {
 
-// Characters that would split a value into columns or lines when the file is read back.
+// Characters that would end the line or the value early when the file is read back. A NUL byte
+// ends the whole text, with every line after it.
 bool breaksValue(QChar character)
 {
-    switch (character.unicode()) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-        return true;
-    default:
-        return character.category() == QChar::Separator_Line
-            || character.category() == QChar::Separator_Paragraph;
-    }
+    return character == QChar(StringsFile::lineEnd)
+        || character == QChar(StringsFile::valueSeparator) || character.isNull();
+}
+
+// The white space that the reader drops at either end of a line: it trims the line as Latin-1
+// text, in which every unit above U+00FF has become "?".
+bool droppedAtEnd(QChar character)
+{
+    return character.unicode() <= 0xff && character.isSpace();
 }
 
 // Latin-1 with "?" for every unit above U+00FF; returns the end of what it wrote.
@@ -124,7 +122,7 @@ char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsi
     }
     // The reader trims every line's end, so white space there would not come back. Leaving it
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.
-    while (out > lastValueStart && QChar::fromLatin1(out[-1]).isSpace())
+    while (out > lastValueStart && droppedAtEnd(QChar::fromLatin1(out[-1])))
         --out;
     *out++ = char(lineEnd);
     return out;
@@ -132,11 +130,10 @@ char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsi
 
 QString StringsFile::storableText(const QString &text)
 {
-    const QString trimmed = text.trimmed();
     QString result;
-    result.reserve(trimmed.size());
+    result.reserve(text.size());
     bool inBreak = false;
-    for (const QChar character : trimmed) {
+    for (const QChar character : text) {
         if (breaksValue(character)) {
             if (!inBreak)
                 result.append(u' ');
@@ -146,5 +143,8 @@ QString StringsFile::storableText(const QString &text)
             inBreak = false;
         }
     }
-    return result;
+    const auto kept = [](QChar character) { return !droppedAtEnd(character); };
+    const auto first = std::find_if(result.cbegin(), result.cend(), kept);
+    const auto last = std::find_if(result.crbegin(), result.crend(), kept).base();
+    return first < last ? result.sliced(first - result.cbegin(), last - first) : QString();
 }

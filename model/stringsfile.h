@@ -38,6 +38,9 @@ public:
     static qsizetype lineSize(int depth, const QStringView *texts, qsizetype count);
     static char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count);
 
-    // The text as it can be stored and read back unchanged; empty if nothing is left.
+    // The text as an edit stores it, changed only where the file could not give it back: the
+    // white space that the reader drops at either end goes, and each run of line feeds, tabs or
+    // NULs inside becomes one space. Units above U+00FF stay, though the file and the hash see
+    // "?" for each. Empty if nothing is left.
     static QString storableText(const QString &text);
 };

@@ -1,13 +1,19 @@
 // Tests of the tree model: reading and writing the strings file and the item-model protocol.
+#include "core/charactersetselection.h"
+#include "core/derivation.h"
+#include "core/hashcatalogue.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "treetesthelpers.h"
+
+#include <cryptopp/sha.h>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +64,76 @@ QModelIndex indexAt(const TreeModel &model, const QList<int> &path)
     return index;
 }
 
+const QString masterPassword = QStringLiteral("secret");
+
+// The program's derivation of a public string, as lower-case hexadecimal SHA-256.
+QString derivedHex(const QString &publicString)
+{
+    CharacterSetSelection hexadecimal;
+    hexadecimal.allSelected = false;
+    hexadecimal.hexLowercaseSelected = true;
+    const int sha256 = int(HashCatalogue::names().indexOf(QStringLiteral("SHA-256")));
+    return Derivation::derive(publicString, masterPassword, sha256, hexadecimal).text;
+}
+
+// The same worked out from its definition: the public string as Latin-1 bytes, "?" for each
+// code unit above U+00FF, straight followed by the master password.
+QString referenceHex(const QString &publicString)
+{
+    const QByteArray input = publicString.toLatin1() + masterPassword.toLatin1();
+    QByteArray digest(CryptoPP::SHA256::DIGESTSIZE, Qt::Uninitialized);
+    CryptoPP::SHA256().CalculateDigest(reinterpret_cast<CryptoPP::byte *>(digest.data()),
+        reinterpret_cast<const CryptoPP::byte *>(input.constData()), std::size_t(input.size()));
+    return QString::fromLatin1(digest.toHex());
+}
+
+// A text for failure messages, one code unit at a time.
+QString unitsOf(const QString &text)
+{
+    QStringList units;
+    for (const QChar unit : text)
+        units.append(QString::number(unit.unicode(), 16));
+    return units.join(u' ');
+}
+
+// The white space that reading a line drops at its ends, and what ends a line or a value early.
+bool latin1Space(QChar unit)
+{
+    return unit.unicode() <= 0xff && unit.isSpace();
+}
+
+bool splitsLine(QChar unit)
+{
+    return unit == u'\n' || unit == u'\t' || unit.isNull();
+}
+
+// Code units drawn from a mix of the kinds that the file treats differently.
+QString randomText(QRandomGenerator &random)
+{
+    static const QList<char16_t> specials {
+        // Latin-1 white space and control characters, NUL among them.
+        0x00, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x1c, 0x1f, 0x20, 0x7f, 0x85, 0x9f, 0xa0,
+        // Unicode white space beyond Latin-1, which the file stores as "?".
+        0x1680, 0x2000, 0x2003, 0x200a, 0x2028, 0x2029, 0x202f, 0x205f, 0x3000, 0xfeff,
+        // Other characters above U+00FF and surrogates, paired or not.
+        0x0100, 0x20ac, 0x4e2d, 0xfffd, 0xd83d, 0xde00, 0xdbff, 0xdc00};
+    QString text;
+    const int length = random.bounded(12);
+    for (int i = 0; i < length; ++i) {
+        switch (random.bounded(3)) {
+        case 0:
+            text.append(QChar(char16_t(random.bounded(0x20, 0x7f))));
+            break;
+        case 1:
+            text.append(QChar(char16_t(random.bounded(0xa1, 0x100))));
+            break;
+        default:
+            text.append(QChar(specials.at(random.bounded(int(specials.size())))));
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 class TestTreeModel : public QObject
@@ -79,6 +155,9 @@ private slots:
 
     void setData_data();
     void setData();
+    void editedTextDerivation_data();
+    void editedTextDerivation();
+    void editedTextsDeriveTheSameAfterSaving();
     void invalidRanges_data();
     void invalidRanges();
     void headers();
@@ -272,7 +351,11 @@ void TestTreeModel::lossyValues_data()
         << QStringLiteral("x,y{B}") << QStringLiteral("x y{B}");
     QTest::newRow("CR LF inside") << QStringLiteral("A\n") << QList<int> {0}
                                   << QStringLiteral("x\r\n    y") << QStringLiteral("x{y}")
-                                  << QStringLiteral("x     y");
+                                  << QStringLiteral("x\r     y");
+    // The reader stops at the first NUL byte, so everything after it would be lost.
+    QTest::newRow("NUL near the top")
+        << QStringLiteral("a\nb\n    b1\nc\n") << QList<int> {0} << QString::fromUtf16(u"x\0y", 3)
+        << QStringLiteral("x") << QStringLiteral("x y,b{b1},c");
 }
 
 void TestTreeModel::lossyValues()
@@ -330,15 +413,25 @@ void TestTreeModel::setData_data()
     QTest::newRow("ends trimmed") << edit << QVariant(QStringLiteral(" \t site \r\n")) << true
                                   << "site";
     QTest::newRow("tab inside") << edit << QVariant(QStringLiteral("a\tb")) << true << "a b";
-    QTest::newRow("line breaks inside")
-        << edit << QVariant(QStringLiteral("a\nb\rc\r\nd")) << true << "a b c d";
+    QTest::newRow("line feeds inside, other breaks kept")
+        << edit << QVariant(QStringLiteral("a\nb\rc\r\nd")) << true << "a b\rc\r d";
     QTest::newRow("mixed break run")
         << edit << QVariant(QStringLiteral("a\t\n\tb")) << true << "a b";
     QTest::newRow("spaces beside a break kept")
         << edit << QVariant(QStringLiteral("a \n b")) << true << "a   b";
-    QTest::newRow("unicode separators")
-        << edit << QVariant(QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be")) << true
-        << "a b c d e";
+    QTest::newRow("other separators inside kept")
+        << edit << QVariant(QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be\u000Cf")) << true
+        << QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be\u000Cf");
+    QTest::newRow("latin-1 white space at the ends dropped")
+        << edit << QVariant(QString::fromUtf16(u"\u00A0\u0085\u000Bx\u000C\u00A0\r")) << true
+        << "x";
+    QTest::newRow("white space above latin-1 at the ends kept")
+        << edit << QVariant(QString::fromUtf16(u"\u3000x\u2003\u2028")) << true
+        << QString::fromUtf16(u"\u3000x\u2003\u2028");
+    QTest::newRow("NUL inside") << edit << QVariant(QString::fromUtf16(u"x\0\0y", 4)) << true
+                                << "x y";
+    QTest::newRow("NUL at the ends")
+        << edit << QVariant(QString::fromUtf16(u"\0x\0", 3)) << true << "x";
     QTest::newRow("number as text") << edit << QVariant(42) << true << "42";
     QTest::newRow("above latin-1 kept")
         << edit << QVariant(QString::fromUtf16(u"\u20AC")) << true << QString::fromUtf16(u"\u20AC");
@@ -346,6 +439,8 @@ void TestTreeModel::setData_data()
     QTest::newRow("white space refused")
         << edit << QVariant(QStringLiteral(" \t\r\n ")) << false << "old";
     QTest::newRow("null refused") << edit << QVariant() << false << "old";
+    QTest::newRow("NUL and white space refused")
+        << edit << QVariant(QString::fromUtf16(u"\0 \u00A0\0", 4)) << false << "old";
     QTest::newRow("display role") << int(Qt::DisplayRole) << QVariant(QStringLiteral("x")) << false
                                   << "old";
     QTest::newRow("check state role") << int(Qt::CheckStateRole) << QVariant(2) << false << "old";
@@ -375,6 +470,85 @@ void TestTreeModel::setData()
     // The invalid index stands for the root, which has no column -1.
     QVERIFY(!model.setData(QModelIndex(), QStringLiteral("x")));
     QCOMPARE(dump(model), QStringLiteral("top{%1}").arg(stored));
+}
+
+void TestTreeModel::editedTextDerivation_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("password");
+
+    // SHA-256 of the Latin-1 text and "secret"; the stored text must derive the same.
+    QTest::newRow("plain") << QStringLiteral("x")
+                           << "4638192f878b3ef62182fd2f9227904cbc9f61fc07bfe77e9d2b121922c2b941";
+    QTest::newRow("ideographic space at the end hashed as ?") << QString::fromUtf16(
+        u"x\u3000") << "88e1d2ba3ba772c5ae8cd72569451cd21118429f1d7c5bef1e22eb78b0875552";
+    QTest::newRow("CR inside kept") << QStringLiteral(
+        "a\rb") << "f0562d06b06e670e0ebf40dc20eae8e095e46fd355dc54e97c8df49087d2cf70";
+    QTest::newRow("tab inside as a space") << QStringLiteral(
+        "a\tb") << "cc03cf0bea6291b416b4b78ac25069d54f2b9a4233c60e62396600ab438cd969";
+    QTest::newRow("latin-1 white space at the ends dropped") << QString::fromUtf16(
+        u"\u00A0x\u0085") << "4638192f878b3ef62182fd2f9227904cbc9f61fc07bfe77e9d2b121922c2b941";
+}
+
+void TestTreeModel::editedTextDerivation()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, password);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    TreeModel model(stringsHeader, QStringLiteral("A\nB\n"));
+    QVERIFY(model.setData(model.index(0, 0), typed));
+    QCOMPARE(derivedHex(model.index(0, 0).data().toString()), password);
+    QVERIFY(model.writeToFile(path));
+    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    QCOMPARE(reloaded.rowCount(), 2);
+    QCOMPARE(derivedHex(reloaded.index(0, 0).data().toString()), password);
+}
+
+// For any typed text, the edited node derives what its text derives by definition, and the same
+// again after a save and a fresh start; the tree around it keeps its shape.
+void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QRandomGenerator random(14);
+    int stored = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const QString typed = randomText(random);
+        const QString units = unitsOf(typed);
+        TreeModel model(stringsHeader, QStringLiteral("top\nedited\n    child\nlast\n"));
+        const QModelIndex index = model.index(1, 0);
+        if (!model.setData(index, typed)) {
+            // Refused only when nothing but white space and line breaks was typed.
+            QVERIFY2(std::all_of(typed.cbegin(), typed.cend(),
+                         [](QChar unit) { return latin1Space(unit) || splitsLine(unit); }),
+                qPrintable(units));
+            QCOMPARE(index.data().toString(), QStringLiteral("edited"));
+            continue;
+        }
+        ++stored;
+        const QString kept = index.data().toString();
+        // A text that the file holds as it is stays as typed.
+        const bool fits = std::none_of(typed.cbegin(), typed.cend(), splitsLine)
+            && !latin1Space(typed.front()) && !latin1Space(typed.back());
+        if (fits)
+            QVERIFY2(kept == typed, qPrintable(units));
+        const QString password = derivedHex(kept);
+        QVERIFY2(password == referenceHex(kept), qPrintable(units));
+
+        QVERIFY(model.writeToFile(path));
+        const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+        const QModelIndex again = reloaded.index(1, 0);
+        QVERIFY2(reloaded.rowCount() == 3 && reloaded.rowCount(again) == 1, qPrintable(units));
+        QVERIFY2(derivedHex(again.data().toString()) == password, qPrintable(units));
+        QCOMPARE(reloaded.index(0, 0, again).data().toString(), QStringLiteral("child"));
+        QCOMPARE(reloaded.index(2, 0).data().toString(), QStringLiteral("last"));
+    }
+    // The mix must leave most texts to be stored, or the property says little.
+    QVERIFY2(stored > 700, qPrintable(QString::number(stored)));
 }
 
 void TestTreeModel::invalidRanges_data()
