@@ -109,12 +109,14 @@ TreeNode *TreeNode::parentNode() const
 
 int TreeNode::rowInParent() const
 {
-    if (!m_parentNode)
-        return 0;
-    const NodeList &siblings = m_parentNode->m_childNodes;
-    const auto found = std::find_if(siblings.cbegin(), siblings.cend(),
-        [this](const auto &sibling) { return sibling.get() == this; });
-    return int(found - siblings.cbegin());
+    Q_ASSERT(!m_parentNode || m_parentNode->m_childNodes[std::size_t(m_row)].get() == this);
+    return m_row;
+}
+
+void TreeNode::renumberChildNodes(std::size_t from)
+{
+    for (std::size_t row = from; row < m_childNodes.size(); ++row)
+        m_childNodes[row]->m_row = int(row);
 }
 
 bool TreeNode::insertChildNodes(int position, int count, int valueCount)
@@ -130,6 +132,7 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
         m_childNodes.push_back(NodePointer(new TreeNode(valueCount, this)));
     std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
         m_childNodes.end());
+    renumberChildNodes(std::size_t(position));
     return true;
 }
 
@@ -143,6 +146,7 @@ TreeNode *TreeNode::appendChildNode(int valueCount, std::pmr::memory_resource *m
     auto *child = new (storage) TreeNode(valueCount, this);
     child->m_inResource = true;
     m_childNodes.push_back(NodePointer(child));
+    renumberChildNodes(m_childNodes.size() - 1);
     return child;
 }
 
@@ -162,6 +166,7 @@ bool TreeNode::removeChildNodes(int position, int count)
     const auto last = first + count;
     NodeList removed(std::make_move_iterator(first), std::make_move_iterator(last));
     m_childNodes.erase(first, last);
+    renumberChildNodes(std::size_t(position));
     destroyNodes(std::move(removed));
     return true;
 }

@@ -64,6 +64,10 @@ private:
 
     bool writeLines(QIODevice *device, int depth, bool withOwnLine) const;
 
+    // Every path that inserts or removes children calls this from the first position it changed,
+    // so that each child's m_row is its position in m_childNodes.
+    void renumberChildNodes(std::size_t from);
+
     static void destroyNodes(NodeList nodes);
     bool insertOwnValues(int position, int count);
     bool removeOwnValues(int position, int count);
@@ -72,5 +76,8 @@ private:
     NodeList m_childNodes;
     Values m_values;
     TreeNode *m_parentNode;
+    // The position among the parent's children, so that a model index finds its parent's row
+    // without a search; it fits beside the flag in what would be padding.
+    int m_row = 0;
     bool m_inResource = false;
 };

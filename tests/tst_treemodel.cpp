@@ -167,6 +167,7 @@ private slots:
 
     void deepTreeFromText();
     void manyLines();
+    void parentsAmongManySiblings();
 };
 
 void TestTreeModel::reader_data()
@@ -795,6 +796,29 @@ void TestTreeModel::manyLines()
     QCOMPARE(
         reloaded.index(0, 0, last).data().toString(), QStringLiteral("account %1").arg(lines - 1));
     QCOMPARE(fileBytes(path), nativeLines(bytes));
+}
+
+void TestTreeModel::parentsAmongManySiblings()
+{
+    // A view asks for the parent of every index it keeps, on every edit. Finding a parent's row
+    // by a search among its siblings would make these calls take minutes instead of moments.
+    constexpr int groups = 300000;
+    QString text;
+    for (int group = 0; group < groups; ++group)
+        text += QStringLiteral("group %1\n    site\n").arg(group);
+    TreeModel model(stringsHeader, text);
+    QVERIFY(model.removeRows(0, 1));
+    QVERIFY(model.insertRows(1, 2));
+    QCOMPARE(model.rowCount(), groups + 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int row = 3; row < model.rowCount(); ++row) {
+        const QModelIndex site = model.index(0, 0, model.index(row, 0));
+        if (model.parent(site).row() != row)
+            QFAIL(qPrintable(QStringLiteral("wrong parent row at %1").arg(row)));
+    }
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestTreeModel)

@@ -3,9 +3,12 @@
 #include "treetesthelpers.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
+#include <memory_resource>
 
 namespace {
 
@@ -52,6 +55,18 @@ std::unique_ptr<TreeNode> makeChain(int depth)
     return root;
 }
 
+// Whether every node below node knows its parent and gives its own position as its row.
+bool rowsMatchPositions(const TreeNode *node)
+{
+    for (int row = 0; row < node->countChildren(); ++row) {
+        const TreeNode *child = node->childAt(row);
+        if (child->parentNode() != node || child->rowInParent() != row
+            || !rowsMatchPositions(child))
+            return false;
+    }
+    return true;
+}
+
 QByteArray writtenSubtree(const TreeNode *node, int depth)
 {
     QBuffer buffer;
@@ -69,6 +84,7 @@ private slots:
     void rangeChecks_data();
     void rangeChecks();
     void valueAndChildAccess();
+    void rowsFollowInsertionsAndRemovals();
     void columnChangeReachesBelowRefusingNodes();
     void writeSubtree_data();
     void writeSubtree();
@@ -158,6 +174,7 @@ void TestTreeNode::rangeChecks()
     QCOMPARE(done, result);
     QCOMPARE(dumpChildren(root.get()), tree);
     QCOMPARE(root->countValues(), rootValues);
+    QVERIFY(rowsMatchPositions(root.get()));
 }
 
 void TestTreeNode::valueAndChildAccess()
@@ -189,6 +206,37 @@ void TestTreeNode::valueAndChildAccess()
     QCOMPARE(second->countValues(), 3);
     QVERIFY(second->value(0).isNull());
     QVERIFY(second->value(0).toString().isEmpty());
+}
+
+// Each node keeps its own row, so every way of adding or taking children must renumber the
+// siblings behind them.
+void TestTreeNode::rowsFollowInsertionsAndRemovals()
+{
+    std::pmr::monotonic_buffer_resource memory;
+    TreeNode root(QList<QVariant>(1));
+    QRandomGenerator random(14);
+    for (int step = 0; step < 2000; ++step) {
+        TreeNode *node = &root;
+        while (node->countChildren() > 0 && random.bounded(3) != 0)
+            node = node->childAt(random.bounded(node->countChildren()));
+        const int size = node->countChildren();
+        switch (random.bounded(4)) {
+        case 0:
+            QVERIFY(node->insertChildNodes(random.bounded(size + 1), 1 + random.bounded(3), 1));
+            break;
+        case 1:
+            QVERIFY(node->appendChildNode(1, &memory));
+            break;
+        default:
+            if (size > 0) {
+                const int position = random.bounded(size);
+                QVERIFY(node->removeChildNodes(
+                    position, 1 + random.bounded(std::min(size - position, 2))));
+            }
+        }
+        QVERIFY2(rowsMatchPositions(&root), qPrintable(QString::number(step)));
+    }
+    QVERIFY(root.countChildren() > 0);
 }
 
 void TestTreeNode::columnChangeReachesBelowRefusingNodes()
