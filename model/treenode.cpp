@@ -83,13 +83,14 @@ QVariant TreeNode::value(int column) const
 {
     if (column < 0 || column >= countValues())
         return QVariant();
-    const QVariant &stored = m_values.at(column);
-    // A text borrowed from the loaded file lives only as long as the model; whoever asks gets a
-    // copy of its own.
+    QVariant &stored = m_values[column];
+    // A text borrowed from the loaded file lives only as long as the model, so whoever asks gets
+    // one that owns its characters. The node keeps it from the first asking on: a view asks for
+    // a shown text again at every paint, and a long text would be copied each time.
     if (stored.metaType() == QMetaType::fromType<QString>()) {
         const QString &text = *static_cast<const QString *>(stored.constData());
         if (!text.data_ptr().isMutable())
-            return QString(text.constData(), text.size());
+            stored = QString(text.constData(), text.size());
     }
     return stored;
 }

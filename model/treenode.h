@@ -74,7 +74,8 @@ private:
     template<typename Operation> void forEachDescendant(Operation operation);
 
     NodeList m_childNodes;
-    Values m_values;
+    // A text borrowed from the loaded file becomes the node's own when it is first asked for.
+    mutable Values m_values;
     TreeNode *m_parentNode;
     // The position among the parent's children, so that a model index finds its parent's row
     // without a search; it fits beside the flag in what would be padding.

@@ -145,6 +145,7 @@ private slots:
     void reader();
     void readerFromFile();
     void valuesOutliveTheText();
+    void longTextIsCopiedOnce();
 
     void writer_data();
     void writer();
@@ -266,6 +267,21 @@ void TestTreeModel::valuesOutliveTheText()
     QCOMPARE(first.toString(), QStringLiteral("first"));
     QCOMPARE(second.toString(), QStringLiteral("second"));
     QCOMPARE(third.toString(), edited);
+}
+
+void TestTreeModel::longTextIsCopiedOnce()
+{
+    // A view asks for a shown text at every paint, and a line of megabytes copied each time
+    // would stall it.
+    const QString text = QString(1000000, u'x') + QStringLiteral("\nshort\n");
+    const TreeModel model(stringsHeader, text);
+    const QString first = model.index(0, 0).data().toString();
+    const QString again = model.index(0, 0).data(Qt::EditRole).toString();
+    QCOMPARE(first.size(), 1000000);
+    QCOMPARE(again.constData(), first.constData());
+    // The characters are the model's own, not the loaded text's.
+    const QChar *loaded = text.constData();
+    QVERIFY(first.constData() < loaded || first.constData() >= loaded + text.size());
 }
 
 void TestTreeModel::writer_data()
