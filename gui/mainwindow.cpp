@@ -9,6 +9,7 @@
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
+#include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -59,6 +60,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     const QStringList headers {tr("Strings")};
     auto *treeModel = new TreeModel(headers, StringsFile::read(stringsFilePath()), this);
+    form.qtwStrings->setItemDelegate(new StringDelegate(form.qtwStrings));
     form.qtwStrings->setModel(treeModel);
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);

@@ -1,6 +1,7 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
 #include "gui/mainwindow.h"
+#include "gui/stringdelegate.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
 
@@ -50,6 +51,9 @@ private slots:
     void contextMenu();
     void focusChain();
     void loadsStringsFromItsDirectory();
+    void shownText_data();
+    void shownText();
+    void longLineIsLaidOutCut();
     void exitWritesNothing();
     void hideTogglesEcho();
     void selectionCounter();
@@ -228,6 +232,60 @@ void TestMainWindow::loadsStringsFromItsDirectory()
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("mail"));
     QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("work"));
     QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("bank"));
+}
+
+void TestMainWindow::shownText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+
+    const qsizetype bound = StringDelegate::shownLength;
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("short") << QVariant(QStringLiteral("mail")) << QStringLiteral("mail");
+    QTest::newRow("at the bound") << QVariant(QString(bound, u'x')) << QString(bound, u'x');
+    QTest::newRow("one past the bound")
+        << QVariant(QString(bound + 1, u'x')) << QString(bound, u'x') + ellipsis;
+    QTest::newRow("megabytes") << QVariant(QString(3000000, u'x'))
+                               << QString(bound, u'x') + ellipsis;
+    QTest::newRow("surrogate pair across the bound") << QVariant(
+        QString(bound - 1, u'x') + QString::fromUtf16(u"\U0001F600") + QStringLiteral("yy"))
+                                                     << QString(bound - 1, u'x') + ellipsis;
+    QTest::newRow("surrogate pair before the bound")
+        << QVariant(
+               QString(bound - 2, u'x') + QString::fromUtf16(u"\U0001F600") + QStringLiteral("yy"))
+        << QString(bound - 2, u'x') + QString::fromUtf16(u"\U0001F600") + ellipsis;
+    QTest::newRow("number") << QVariant(42) << QStringLiteral("42");
+}
+
+void TestMainWindow::shownText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    const StringDelegate delegate;
+    QCOMPARE(delegate.displayText(value, QLocale::c()), shown);
+}
+
+void TestMainWindow::longLineIsLaidOutCut()
+{
+    // A line of megabytes, such as a pasted blob or a damaged file, between two short ones.
+    QTemporaryDir dir;
+    const QByteArray line(2000000, 'x');
+    QVERIFY(writeAll(dir.filePath("varnikstrings.txt"), "mail\n" + line + "\nbank\n"));
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *view = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    const QModelIndex longIndex = view->model()->index(1, 0);
+
+    // The text itself stays whole, for the derivation and the save.
+    QCOMPARE(longIndex.data().toString(), QString::fromLatin1(line));
+    // The column is sized to what is shown, not to megabytes of text.
+    const QString shown = QString(StringDelegate::shownLength, u'x') + QChar(0x2026);
+    const int shownWidth = view->fontMetrics().horizontalAdvance(shown);
+    QVERIFY2(view->columnWidth(0) >= shownWidth && view->columnWidth(0) < shownWidth + 100,
+        qPrintable(QStringLiteral("%1 for %2").arg(view->columnWidth(0)).arg(shownWidth)));
+    QCOMPARE(view->visualRect(longIndex).height(),
+        view->visualRect(view->model()->index(0, 0)).height());
 }
 
 void TestMainWindow::exitWritesNothing()
