@@ -13,7 +13,8 @@ startupRuns=$((2 * runs + 1))
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-    --target derivation_bench stringsfile_bench startup_bench generatestringsfile >/dev/null
+    --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \
+    >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d)
@@ -44,10 +45,17 @@ echo "Running the strings file benchmarks ($runs runs each)..." >&2
 medians 3 "$bin/stringsfile_bench" >>"$work/figures.txt"
 
 # Start-up: whole processes, in turn so that a busy spell hits all of them alike.
-mkdir -p "$work/empty" "$work/large" "$work/huge"
+mkdir -p "$work/empty" "$work/large" "$work/huge" "$work/longline" "$work/shortline"
 : >"$work/empty/varnikstrings.txt"
 "$bin/generatestringsfile" 100000 "$work/large/varnikstrings.txt"
 "$bin/generatestringsfile" 1000000 "$work/huge/varnikstrings.txt"
+# A line of 5 MB at the top of a few ordinary ones, and the same file with a line of 100
+# characters instead.
+"$bin/generatestringsfile" 20 "$work/few.txt"
+{ head -c 3750000 /dev/urandom | base64 -w0; echo; cat "$work/few.txt"; } \
+    >"$work/longline/varnikstrings.txt"
+{ head -c 75 /dev/urandom | base64 -w0; echo; cat "$work/few.txt"; } \
+    >"$work/shortline/varnikstrings.txt"
 export QT_QPA_PLATFORM=offscreen
 timeRun() { # name, command...: one run's wall time in ns, and the peak memory in KiB
     local name=$1 start end rss
@@ -64,12 +72,20 @@ for ((run = 0; run < startupRuns; ++run)); do
     timeRun bare "$bin/startup_bench" bare
     timeRun empty "$bin/startup_bench" main "$work/empty"
     timeRun large "$bin/startup_bench" main "$work/large"
+    timeRun shortline "$bin/startup_bench" main "$work/shortline"
+    timeRun longline "$bin/startup_bench" main "$work/longline"
+    for name in shortline longline; do
+        echo "$name $("$bin/startup_bench" repaint "$work/$name" 2>/dev/null)" >>"$work/repaint.txt"
+    done
 done
+echo "Timing tree edits ($runs runs)..." >&2
+"$bin/treeedit_bench" "$runs" >>"$work/figures.txt" 2>"$work/stderr.txt" \
+    || { cat "$work/stderr.txt" >&2; exit 1; }
 echo "Measuring memory ($runs runs each)..." >&2
 for ((run = 0; run < runs; ++run)); do
     timeRun huge "$bin/startup_bench" main "$work/huge"
 done
-for file in startup memory; do
+for file in startup memory repaint; do
     sort -k1,1 -k2n "$work/$file.txt" | awk -v prefix="$file" '
         { values[$1] = values[$1] " " $2; count[$1]++ }
         END {
@@ -137,6 +153,20 @@ awk '
         }
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
+        compare("start-up, a 5 MB line", "startup/longline", "startup/shortline", 2.0)
+        compare("repaint, a 5 MB line", "repaint/longline", "repaint/shortline", 2.0)
+        # Time per edit on a fully expanded view, against QStandardItemModel; the
+        # target holds at the largest size, the smaller ones show how both grow.
+        split("5000 10000 20000", groups, " ")
+        split("remove insert setData", edits, " ")
+        for (e = 1; e <= 3; e++)
+            for (g = 1; g <= 3; g++)
+                compare(edits[e] ", " groups[g] " groups", "edit/" edits[e] "/tree/" groups[g], \
+                    "edit/" edits[e] "/standard/" groups[g], \
+                    edits[e] != "setData" && groups[g] == 20000 ? 1.2 : 0)
+        printf "%-32s %11s %11s\n", "  (memory, a 5 MB line)", \
+            sprintf("%.0f MB", figure["memory/longline"] / 1024), \
+            sprintf("%.0f MB", figure["memory/shortline"] / 1024)
         perNode = (figure["memory/huge"] - figure["memory/empty"]) * 1024 / 1000000
         printf "%-32s %11s %11s %8s  <= 300 B %s\n", "memory per node, 1M nodes", \
             sprintf("%.0f B", perNode), "", "", perNode <= 300 ? "PASS" : "FAIL"
