@@ -2,7 +2,7 @@
 #include "gui/stringdelegate.h"
 
 // Only what is shown is cut: the model's text, and what is edited, derived and saved from it,
-// stay whole. A longer text is not even scanned, so it is cut before the base class sees it.
+// stay whole. The base class goes through the whole text, so a long one is cut first.
 QString StringDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
     if (value.metaType() != QMetaType::fromType<QString>())
