@@ -50,7 +50,7 @@ qint64 repaintTime(QWidget *window)
 {
     std::vector<qint64> times;
     QElapsedTimer timer;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 15; ++run) {
         timer.start();
         window->grab();
         times.push_back(timer.nsecsElapsed());
