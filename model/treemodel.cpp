@@ -1,6 +1,7 @@
 // The item model that shows the tree of public strings and reads and writes its file.
 #include "model/treemodel.h"
 
+#include "core/savetarget.h"
 #include "model/stringsfile.h"
 #include "model/treenode.h"
 
@@ -190,6 +191,8 @@ bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
             *errorString = file.errorString();
         return false;
     }
+    // QSaveFile renames over the file that a symbolic link points at.
+    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
     return true;
 }
 
