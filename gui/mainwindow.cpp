@@ -9,6 +9,10 @@
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
+#include "gui/insertchildcommand.h"
+#include "gui/insertrowcommand.h"
+#include "gui/removerowcommand.h"
+#include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -58,8 +62,10 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
-    auto *treeModel = new TreeModel(headers, StringsFile::read(stringsFilePath()), this);
+    auto *treeModel
+        = new TreeModel(headers, StringsFile::read(stringsFilePath()), this);
     form.qtwStrings->setModel(treeModel);
+    form.qtwStrings->setItemDelegate(new StringDelegate(&undoStack, form.qtwStrings));
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);
 
@@ -77,6 +83,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
 
+    createUndoActions();
     updateActions();
 
     characterSetSettings = new CharacterSetSettings(this);
@@ -119,49 +126,27 @@ void MainWindow::updateActions()
 
 void MainWindow::insertChild()
 {
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    TreeModel *treeModel = model();
-
-    if (treeModel->columnCount(current) == 0 && !treeModel->insertColumns(0, 1, current))
-        return;
-    if (!treeModel->insertRows(0, 1, current))
-        return;
-
-    for (int column = 0; column < treeModel->columnCount(current); ++column) {
-        treeModel->setData(
-            treeModel->index(0, column, current), QStringLiteral("[No data]"), Qt::EditRole);
-        if (!treeModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).isValid())
-            treeModel->setHeaderData(
-                column, Qt::Horizontal, QStringLiteral("[No header]"), Qt::EditRole);
-    }
-
-    form.qtwStrings->selectionModel()->setCurrentIndex(
-        treeModel->index(0, 0, current), QItemSelectionModel::ClearAndSelect);
+    undoStack.push(
+        new InsertChildCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
 }
 
 void MainWindow::insertRow()
 {
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    const QModelIndex parent = current.parent();
-    const int row = current.row() + 1;
-    TreeModel *treeModel = model();
-
-    if (!treeModel->insertRows(row, 1, parent))
-        return;
-
+    undoStack.push(
+        new InsertRowCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
-
-    for (int column = 0; column < treeModel->columnCount(parent); ++column)
-        treeModel->setData(
-            treeModel->index(row, column, parent), QStringLiteral("[No data]"), Qt::EditRole);
 }
 
 void MainWindow::removeRow()
 {
+    // Without a current node there is nothing to remove, and a refused command would still cut
+    // off the steps that could be redone.
     const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    if (model()->removeRows(current.row(), 1, current.parent()))
-        updateActions();
+    if (!current.isValid())
+        return;
+    undoStack.push(new RemoveRowCommand(form.qtwStrings, current));
+    updateActions();
 }
 
 void MainWindow::saveStrings()
@@ -286,4 +271,20 @@ void MainWindow::showAboutWindow()
 void MainWindow::showPopupMenu()
 {
     stringsPopupMenu->exec(QCursor::pos());
+}
+
+void MainWindow::createUndoActions()
+{
+    // Window actions for their shortcuts alone: the menus keep their entries.
+    QAction *undoAction = undoStack.createUndoAction(this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcuts(QKeySequence::Undo);
+    QAction *redoAction = undoStack.createRedoAction(this);
+    redoAction->setObjectName(QStringLiteral("redoAction"));
+    redoAction->setShortcuts(QKeySequence::Redo);
+    for (QAction *action : {undoAction, redoAction}) {
+        addAction(action);
+        // Connected after the stack's own connection, so it runs after the step.
+        connect(action, &QAction::triggered, this, &MainWindow::updateActions);
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 
 class CharacterSetSettings;
 class QMenu;
@@ -49,8 +50,13 @@ private:
     void copyToClipboard(const QString &text);
     bool openHelpPage(const QString &path);
 
+    // Undo history.
+    void createUndoActions();
+
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
     CharacterSetSettings *characterSetSettings;
     QString dataDirectory;
+    // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
+    QUndoStack undoStack;
 };
