@@ -63,7 +63,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     const QStringList headers {tr("Strings")};
     auto *treeModel
-        = new TreeModel(headers, StringsFile::read(stringsFilePath()), this);
+        = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
     form.qtwStrings->setModel(treeModel);
     form.qtwStrings->setItemDelegate(new StringDelegate(&undoStack, form.qtwStrings));
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
@@ -151,13 +151,7 @@ void MainWindow::removeRow()
 
 void MainWindow::saveStrings()
 {
-    if (model()->writeToFile(stringsFilePath())) {
-        QMessageBox::information(this, QStringLiteral("Strings saved"),
-            QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
-    } else {
-        QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
-    }
+    writeStrings();
 }
 
 void MainWindow::loadSettings()
@@ -287,4 +281,35 @@ void MainWindow::createUndoActions()
         // Connected after the stack's own connection, so it runs after the step.
         connect(action, &QAction::triggered, this, &MainWindow::updateActions);
     }
+}
+
+// Saves the tree after asking about a file that changed on disk; true when the file was written.
+bool MainWindow::writeStrings()
+{
+    const QString path = stringsFilePath();
+    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFileState::of(path))))
+        return false;
+    if (!model()->writeToFile(path)) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
+        return false;
+    }
+    stringsFileState = StringsFileState::of(path);
+    QMessageBox::information(this, QStringLiteral("Strings saved"),
+        QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
+    return true;
+}
+
+bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
+{
+    if (risk == StringsFileState::Risk::None)
+        return true;
+    const QString text = risk == StringsFileState::Risk::ChangedOnDisk
+        ? QStringLiteral("varnikstrings.txt was changed by another program since Varnik read it. "
+                         "Overwrite it with the strings shown here?")
+        : QStringLiteral("varnikstrings.txt holds strings that Varnik could not read. "
+                         "Overwrite it with the strings shown here?");
+    return QMessageBox::warning(this, QStringLiteral("Strings Changed on Disk"), text,
+               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Save;
 }

@@ -2,6 +2,7 @@
 // copy commands.
 #pragma once
 
+#include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
@@ -50,8 +51,10 @@ private:
     void copyToClipboard(const QString &text);
     bool openHelpPage(const QString &path);
 
-    // Undo history.
+    // Undo history and the changed-file question.
     void createUndoActions();
+    bool writeStrings();
+    bool confirmOverwrite(StringsFileState::Risk risk);
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
@@ -59,4 +62,6 @@ private:
     QString dataDirectory;
     // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
     QUndoStack undoStack;
+    // The strings file as last read or saved.
+    StringsFileState stringsFileState;
 };
