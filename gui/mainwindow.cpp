@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -295,6 +296,7 @@ bool MainWindow::writeStrings()
         return false;
     }
     stringsFileState = StringsFileState::of(path);
+    undoStack.setClean();
     QMessageBox::information(this, QStringLiteral("Strings saved"),
         QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
     return true;
@@ -312,4 +314,33 @@ bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
     return QMessageBox::warning(this, QStringLiteral("Strings Changed on Disk"), text,
                QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Save;
+}
+
+// True when the window may close: nothing is unsaved, or the user saved or discarded it.
+bool MainWindow::confirmClose()
+{
+    // A text still open in the tree's editor counts as typed: taking the focus from it stores it.
+    if (form.qtwStrings->viewport()->isAncestorOf(QApplication::focusWidget()))
+        form.qtwStrings->setFocus();
+    if (undoStack.isClean())
+        return true;
+    switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),
+        QStringLiteral("The strings have changed since they were last saved. "
+                       "Save them to varnikstrings.txt before quitting?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return writeStrings();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (confirmClose())
+        event->accept();
+    else
+        event->ignore();
 }

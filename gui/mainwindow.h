@@ -23,6 +23,10 @@ public:
     MainWindow(const QString &directory, QWidget *parent);
     ~MainWindow() override;
 
+protected:
+    // Asks before unsaved edits of the tree are dropped; Exit comes here too.
+    void closeEvent(QCloseEvent *event) override;
+
 public slots:
     void updateActions();
 
@@ -51,10 +55,11 @@ private:
     void copyToClipboard(const QString &text);
     bool openHelpPage(const QString &path);
 
-    // Undo history and the changed-file question.
+    // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
     bool confirmOverwrite(StringsFileState::Risk risk);
+    bool confirmClose();
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
