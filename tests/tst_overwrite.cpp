@@ -129,6 +129,7 @@ void TestOverwrite::changedOnDisk_data()
     QTest::newRow("replaced, time stamp kept") << true << "replace" << asked;
     QTest::newRow("edited by hand") << true << "append" << asked;
     QTest::newRow("emptied") << true << "empty" << asked;
+    QTest::newRow("made unreadable") << true << "unreadable" << asked;
     QTest::newRow("deleted") << true << "delete" << saved;
     QTest::newRow("created since") << false << "append" << asked;
     QTest::newRow("still missing") << false << "" << saved;
@@ -170,10 +171,21 @@ void TestOverwrite::changedOnDisk()
     }
     const QByteArray onDisk = fileBytes(path);
 
-    QCOMPARE(save(f, QMessageBox::Cancel), boxesOnCancel);
+    if (change == "unreadable") {
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        ObeyPermissions obey;
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("This process reads a file of mode 0200 all the same.");
+        QCOMPARE(save(f, QMessageBox::Cancel), boxesOnCancel);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    } else {
+        QCOMPARE(save(f, QMessageBox::Cancel), boxesOnCancel);
+    }
     if (boxesOnCancel == asked) {
         QCOMPARE(fileBytes(path), onDisk);
-        QCOMPARE(save(f, QMessageBox::Save), askedAndSaved);
+        // Readable again and as it was read, the file holds nothing that the save would lose.
+        QCOMPARE(save(f, QMessageBox::Save), change == "unreadable" ? saved : askedAndSaved);
     }
     QCOMPARE(fileBytes(path), shown);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {stringsName});
