@@ -1,6 +1,8 @@
 // Reads and writes "varnik.ini" through QSettings in ini format.
 #include "core/settingsfile.h"
 
+#include "core/savetarget.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -102,15 +104,23 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
 
 bool SettingsFile::save(const QString &fileName, const Values &values)
 {
-    if (parses(fileName))
-        return writeValues(fileName, values);
+    // Through a symbolic link the linked file is replaced, and the link stays.
+    const QString target = SaveTarget::resolve(fileName);
+    if (parses(target)) {
+        if (!writeValues(target, values))
+            return false;
+        SaveTarget::syncDirectoryOf(target);
+        return true;
+    }
     // QSettings still writes over a file that it could not parse, but it keeps reporting that
     // file's FormatError, which hides whether the write worked. So the values go into a new file
     // beside it, which then replaces the unreadable one in a single step.
-    const QString freshName = fileName + QStringLiteral(".new");
+    const QString freshName = target + QStringLiteral(".new");
     QFile::remove(freshName);
-    if (writeValues(freshName, values) && replaceFile(freshName, fileName))
+    if (writeValues(freshName, values) && replaceFile(freshName, target)) {
+        SaveTarget::syncDirectoryOf(target);
         return true;
+    }
     QFile::remove(freshName);
     return false;
 }

@@ -9,12 +9,16 @@
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
+#include "gui/insertchildcommand.h"
+#include "gui/insertrowcommand.h"
+#include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -59,9 +63,10 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
-    auto *treeModel = new TreeModel(headers, StringsFile::read(stringsFilePath()), this);
-    form.qtwStrings->setItemDelegate(new StringDelegate(form.qtwStrings));
+    auto *treeModel
+        = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
     form.qtwStrings->setModel(treeModel);
+    form.qtwStrings->setItemDelegate(new StringDelegate(&undoStack, form.qtwStrings));
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);
 
@@ -79,6 +84,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
 
+    createUndoActions();
     updateActions();
 
     characterSetSettings = new CharacterSetSettings(this);
@@ -121,60 +127,32 @@ void MainWindow::updateActions()
 
 void MainWindow::insertChild()
 {
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    TreeModel *treeModel = model();
-
-    if (treeModel->columnCount(current) == 0 && !treeModel->insertColumns(0, 1, current))
-        return;
-    if (!treeModel->insertRows(0, 1, current))
-        return;
-
-    for (int column = 0; column < treeModel->columnCount(current); ++column) {
-        treeModel->setData(
-            treeModel->index(0, column, current), QStringLiteral("[No data]"), Qt::EditRole);
-        if (!treeModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).isValid())
-            treeModel->setHeaderData(
-                column, Qt::Horizontal, QStringLiteral("[No header]"), Qt::EditRole);
-    }
-
-    form.qtwStrings->selectionModel()->setCurrentIndex(
-        treeModel->index(0, 0, current), QItemSelectionModel::ClearAndSelect);
+    undoStack.push(
+        new InsertChildCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
 }
 
 void MainWindow::insertRow()
 {
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    const QModelIndex parent = current.parent();
-    const int row = current.row() + 1;
-    TreeModel *treeModel = model();
-
-    if (!treeModel->insertRows(row, 1, parent))
-        return;
-
+    undoStack.push(
+        new InsertRowCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
-
-    for (int column = 0; column < treeModel->columnCount(parent); ++column)
-        treeModel->setData(
-            treeModel->index(row, column, parent), QStringLiteral("[No data]"), Qt::EditRole);
 }
 
 void MainWindow::removeRow()
 {
+    // Without a current node there is nothing to remove, and a refused command would still cut
+    // off the steps that could be redone.
     const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    if (model()->removeRows(current.row(), 1, current.parent()))
-        updateActions();
+    if (!current.isValid())
+        return;
+    undoStack.push(new RemoveRowCommand(form.qtwStrings, current));
+    updateActions();
 }
 
 void MainWindow::saveStrings()
 {
-    if (model()->writeToFile(stringsFilePath())) {
-        QMessageBox::information(this, QStringLiteral("Strings saved"),
-            QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
-    } else {
-        QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
-    }
+    writeStrings();
 }
 
 void MainWindow::loadSettings()
@@ -288,4 +266,81 @@ void MainWindow::showAboutWindow()
 void MainWindow::showPopupMenu()
 {
     stringsPopupMenu->exec(QCursor::pos());
+}
+
+void MainWindow::createUndoActions()
+{
+    // Window actions for their shortcuts alone: the menus keep their entries.
+    QAction *undoAction = undoStack.createUndoAction(this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcuts(QKeySequence::Undo);
+    QAction *redoAction = undoStack.createRedoAction(this);
+    redoAction->setObjectName(QStringLiteral("redoAction"));
+    redoAction->setShortcuts(QKeySequence::Redo);
+    for (QAction *action : {undoAction, redoAction}) {
+        addAction(action);
+        // Connected after the stack's own connection, so it runs after the step.
+        connect(action, &QAction::triggered, this, &MainWindow::updateActions);
+    }
+}
+
+// Saves the tree after asking about a file that changed on disk; true when the file was written.
+bool MainWindow::writeStrings()
+{
+    const QString path = stringsFilePath();
+    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFileState::of(path))))
+        return false;
+    if (!model()->writeToFile(path)) {
+        QMessageBox::warning(this, QStringLiteral("Error"),
+            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
+        return false;
+    }
+    stringsFileState = StringsFileState::of(path);
+    undoStack.setClean();
+    QMessageBox::information(this, QStringLiteral("Strings saved"),
+        QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
+    return true;
+}
+
+bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
+{
+    if (risk == StringsFileState::Risk::None)
+        return true;
+    const QString text = risk == StringsFileState::Risk::ChangedOnDisk
+        ? QStringLiteral("varnikstrings.txt was changed by another program since Varnik read it. "
+                         "Overwrite it with the strings shown here?")
+        : QStringLiteral("varnikstrings.txt holds strings that Varnik could not read. "
+                         "Overwrite it with the strings shown here?");
+    return QMessageBox::warning(this, QStringLiteral("Strings Changed on Disk"), text,
+               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Save;
+}
+
+// True when the window may close: nothing is unsaved, or the user saved or discarded it.
+bool MainWindow::confirmClose()
+{
+    // A text still open in the tree's editor counts as typed: taking the focus from it stores it.
+    if (form.qtwStrings->viewport()->isAncestorOf(QApplication::focusWidget()))
+        form.qtwStrings->setFocus();
+    if (undoStack.isClean())
+        return true;
+    switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),
+        QStringLiteral("The strings have changed since they were last saved. "
+                       "Save them to varnikstrings.txt before quitting?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return writeStrings();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (confirmClose())
+        event->accept();
+    else
+        event->ignore();
 }

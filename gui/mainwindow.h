@@ -2,9 +2,11 @@
 // copy commands.
 #pragma once
 
+#include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 
 class CharacterSetSettings;
 class QMenu;
@@ -20,6 +22,10 @@ public:
     // Keeps them in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
     ~MainWindow() override;
+
+protected:
+    // Asks before unsaved edits of the tree are dropped; Exit comes here too.
+    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     void updateActions();
@@ -49,8 +55,18 @@ private:
     void copyToClipboard(const QString &text);
     bool openHelpPage(const QString &path);
 
+    // Undo history and the unsaved-edits and changed-file questions.
+    void createUndoActions();
+    bool writeStrings();
+    bool confirmOverwrite(StringsFileState::Risk risk);
+    bool confirmClose();
+
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
     CharacterSetSettings *characterSetSettings;
     QString dataDirectory;
+    // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
+    QUndoStack undoStack;
+    // The strings file as last read or saved.
+    StringsFileState stringsFileState;
 };

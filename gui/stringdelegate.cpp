@@ -1,5 +1,21 @@
-// Shows the strings of the tree, measuring and painting no more of a text than can be seen.
+// The tree's item delegate: shows no more of a text than can be seen, and puts each in-place
+// edit into the undo history.
 #include "gui/stringdelegate.h"
+
+#include "gui/edittextcommand.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QUndoStack>
+
+#include <climits>
+
+StringDelegate::StringDelegate(QUndoStack *undoStack, QAbstractItemView *view)
+    : QStyledItemDelegate(view)
+    , m_undoStack(undoStack)
+    , m_view(view)
+{
+}
 
 // Only what is shown is cut: the model's text, and what is edited, derived and saved from it,
 // stay whole. The base class goes through the whole text, so a long one is cut first.
@@ -15,4 +31,26 @@ QString StringDelegate::displayText(const QVariant &value, const QLocale &locale
     if (text.at(length - 1).isHighSurrogate())
         --length;
     return QStyledItemDelegate::displayText(text.left(length), locale) + QChar(0x2026);
+}
+
+QWidget *StringDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // A line edit cuts its text at 32767 characters by default, and closing the editor would
+    // store the cut text.
+    if (auto *lineEdit = qobject_cast<QLineEdit *>(editor))
+        lineEdit->setMaxLength(INT_MAX);
+    return editor;
+}
+
+void StringDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QVariant before = index.data(Qt::EditRole);
+    QStyledItemDelegate::setModelData(editor, model, index);
+    const QVariant after = index.data(Qt::EditRole);
+    // Pushing runs the command, which stores the same value once more.
+    if (after != before && m_undoStack)
+        m_undoStack->push(new EditTextCommand(m_view, index, before, after));
 }

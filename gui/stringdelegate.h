@@ -1,14 +1,20 @@
-// Shows the strings of the tree, measuring and painting no more of a text than can be seen.
+// The tree's item delegate: shows no more of a text than can be seen, and puts each in-place
+// edit into the undo history.
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+class QAbstractItemView;
+class QUndoStack;
 
 class StringDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // Without a history, edits are stored as they are and cannot be undone.
+    explicit StringDelegate(QUndoStack *undoStack = nullptr, QAbstractItemView *view = nullptr);
 
     // The most code units of a text that the view lays out: far wider than the view, and few
     // enough that a text of megabytes is measured and painted as quickly as a short one.
@@ -16,4 +22,18 @@ public:
 
     // Painting and measuring both take the text from here.
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+    // The editor takes a text of any length, so that opening and closing it loses nothing.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+
+    // Stores the text through the model, and records a change as one step of the history; a
+    // refused or unchanged text leaves none.
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    // The history may go first while the window is torn down.
+    QPointer<QUndoStack> m_undoStack;
+    QAbstractItemView *m_view;
 };

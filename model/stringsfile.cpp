@@ -1,7 +1,10 @@
 // The rules of the strings file: its encoding, line layout and what a stored text may hold.
 #include "model/stringsfile.h"
 
+#include "model/stringsfilestate.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -46,21 +49,47 @@ QString StringsFile::decode(const QByteArray &bytes)
     return text;
 }
 
-QString StringsFile::read(const QString &fileName)
+QString StringsFile::read(const QString &fileName, StringsFileState *state)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (state)
+            *state
+                = QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
         return QString();
+    }
     // The bytes go into the text a block at a time, so that a large file is never held as bytes
-    // and as text at once.
+    // and as text at once. The state needs every byte, also those after a NUL byte.
     QString text;
     text.reserve(file.size());
     QByteArray block(64 * 1024, Qt::Uninitialized);
+    StringsFileState::Digest digest;
+    bool textEnded = false;
+    bool textCutShort = false;
     for (;;) {
         const qint64 count = file.read(block.data(), block.size());
-        if (count <= 0 || !appendDecoded(text, block.constData(), count))
+        if (count < 0) {
+            if (state)
+                *state = StringsFileState(QByteArray());
+            return text;
+        }
+        if (count == 0)
+            break;
+        if (state)
+            digest.add(block.constData(), count);
+        if (textEnded) {
+            textCutShort = true;
+        } else {
+            const qsizetype before = text.size();
+            textEnded = !appendDecoded(text, block.constData(), count);
+            // Bytes after the NUL byte in this block.
+            textCutShort = textEnded && text.size() - before + 1 < count;
+        }
+        if (textEnded && (!state || textCutShort))
             break;
     }
+    if (state)
+        *state = StringsFileState(textCutShort ? QByteArray() : digest.result());
     return text;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+class StringsFileState;
+
 class StringsFile
 {
 public:
@@ -19,9 +21,10 @@ public:
     // The file "varnikstrings.txt" in the given directory.
     static QString pathIn(const QString &directory);
 
-    // Reading: Latin-1, one character per byte, up to the first NUL byte.
+    // Reading: Latin-1, one character per byte, up to the first NUL byte. read also gives the
+    // state of the file it read, when asked.
     static QString decode(const QByteArray &bytes);
-    static QString read(const QString &fileName);
+    static QString read(const QString &fileName, StringsFileState *state = nullptr);
     // Appends the bytes before the first NUL byte; false when a NUL byte ended them.
     static bool appendDecoded(QString &text, const char *bytes, qsizetype size);
 

@@ -1,6 +1,7 @@
 // The item model that shows the tree of public strings and reads and writes its file.
 #include "model/treemodel.h"
 
+#include "core/savetarget.h"
 #include "model/stringsfile.h"
 #include "model/treenode.h"
 
@@ -166,6 +167,36 @@ Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
+TreeNode::NodePointer TreeModel::takeRow(int row, const QModelIndex &parent)
+{
+    TreeNode *node = nodeForIndex(parent);
+    if (!TreeNode::isValidRange(row, 1, node->countChildren()))
+        return nullptr;
+    beginRemoveRows(parent, row, row);
+    TreeNode::NodePointer taken = node->takeChildNode(row);
+    endRemoveRows();
+    return taken;
+}
+
+bool TreeModel::restoreRow(int row, const QModelIndex &parent, TreeNode::NodePointer node)
+{
+    TreeNode *parentNode = nodeForIndex(parent);
+    if (!node || !TreeNode::isValidInsertion(row, 1, parentNode->countChildren()))
+        return false;
+    beginInsertRows(parent, row, row);
+    const bool inserted = parentNode->insertChildNode(row, std::move(node));
+    endInsertRows();
+    return inserted;
+}
+
+bool TreeModel::restoreData(const QModelIndex &index, const QVariant &value)
+{
+    if (!index.isValid() || !nodeForIndex(index)->setValue(index.column(), value))
+        return false;
+    emit dataChanged(index, index);
+    return true;
+}
+
 bool TreeModel::writeTo(QIODevice *device) const
 {
     return m_rootNode->writeChildNodes(device, 0);
@@ -190,6 +221,8 @@ bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
             *errorString = file.errorString();
         return false;
     }
+    // QSaveFile renames over the file that a symbolic link points at.
+    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
     return true;
 }
 

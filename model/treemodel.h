@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/stringsfile.h"
+#include "model/treenode.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <memory_resource>
 
 class QIODevice;
-class TreeNode;
 
 class TreeModel : public QAbstractItemModel
 {
@@ -44,6 +44,13 @@ public:
     bool removeColumns(
         int position, int columns, const QModelIndex &parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // For undo: takeRow takes a row out with its subtree (null for a bad row), restoreRow puts
+    // such a row back, and restoreData puts back a value exactly as it was stored, without the
+    // rules that setData applies to new text. The model must outlive a row taken out of it.
+    TreeNode::NodePointer takeRow(int row, const QModelIndex &parent);
+    bool restoreRow(int row, const QModelIndex &parent, TreeNode::NodePointer node);
+    bool restoreData(const QModelIndex &index, const QVariant &value);
 
     // Writes the lines of the whole tree to an open device; false when it took fewer bytes.
     bool writeTo(QIODevice *device) const;

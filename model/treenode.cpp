@@ -172,6 +172,29 @@ bool TreeNode::removeChildNodes(int position, int count)
     return true;
 }
 
+TreeNode::NodePointer TreeNode::takeChildNode(int position)
+{
+    if (!isValidRange(position, 1, countChildren()))
+        return nullptr;
+    const auto found = m_childNodes.begin() + position;
+    NodePointer child = std::move(*found);
+    m_childNodes.erase(found);
+    renumberChildNodes(std::size_t(position));
+    child->m_parentNode = nullptr;
+    child->m_row = 0;
+    return child;
+}
+
+bool TreeNode::insertChildNode(int position, NodePointer child)
+{
+    if (!child || !isValidInsertion(position, 1, countChildren()))
+        return false;
+    child->m_parentNode = this;
+    m_childNodes.insert(m_childNodes.begin() + position, std::move(child));
+    renumberChildNodes(std::size_t(position));
+    return true;
+}
+
 // Visits every node below this one with an explicit stack instead of recursion.
 template<typename Operation> void TreeNode::forEachDescendant(Operation operation)
 {

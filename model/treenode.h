@@ -13,7 +13,17 @@ class QIODevice;
 
 class TreeNode
 {
+    // Destroys a node, and frees it unless its memory belongs to a resource.
+    struct NodeDeleter
+    {
+        void operator()(TreeNode *node) const;
+    };
+
 public:
+    // Owns a node and its subtree. A node read from the file keeps its memory in the model's
+    // resource, so a subtree taken out of the tree must go before the model does.
+    using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
+
     explicit TreeNode(const QList<QVariant> &values, TreeNode *parent = nullptr);
     ~TreeNode();
 
@@ -34,6 +44,10 @@ public:
     // memory is only given back with the resource, which must outlive the tree.
     TreeNode *appendChildNode(int valueCount, std::pmr::memory_resource *memory);
     bool removeChildNodes(int position, int count);
+    // Takes one child with its subtree out of this node, or puts such a child back in at
+    // position; for undoing a removal. take gives null and insert false for a bad position.
+    NodePointer takeChildNode(int position);
+    bool insertChildNode(int position, NodePointer child);
     // Column changes apply to this node and its whole subtree.
     bool insertValueColumns(int position, int count);
     bool removeValueColumns(int position, int count);
@@ -49,12 +63,6 @@ public:
     static bool isValidInsertion(int position, int count, int size);
 
 private:
-    // Destroys a node, and frees it unless its memory belongs to a resource.
-    struct NodeDeleter
-    {
-        void operator()(TreeNode *node) const;
-    };
-    using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
     using NodeList = std::vector<NodePointer>;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.

@@ -1,6 +1,7 @@
 // Test helper: answers the modal dialogs and message boxes that a command opens, and records them.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QList>
 #include <QMessageBox>

@@ -54,6 +54,7 @@ private slots:
     void shownText_data();
     void shownText();
     void longLineIsLaidOutCut();
+    void editorKeepsLongLineWhole();
     void exitWritesNothing();
     void hideTogglesEcho();
     void selectionCounter();
@@ -286,6 +287,29 @@ void TestMainWindow::longLineIsLaidOutCut()
         qPrintable(QStringLiteral("%1 for %2").arg(view->columnWidth(0)).arg(shownWidth)));
     QCOMPARE(view->visualRect(longIndex).height(),
         view->visualRect(view->model()->index(0, 0)).height());
+}
+
+// Opening the editor on a text longer than a line edit takes by default, and closing it
+// unchanged, must store the whole text again.
+void TestMainWindow::editorKeepsLongLineWhole()
+{
+    QTemporaryDir dir;
+    const QByteArray line = QByteArray(40000, 'x') + "end";
+    QVERIFY(writeAll(dir.filePath("varnikstrings.txt"), "mail\n" + line + "\n"));
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *view = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    const QModelIndex longIndex = view->model()->index(1, 0);
+    view->setFocus();
+    view->setCurrentIndex(longIndex);
+
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = view->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text().size(), line.size());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(longIndex.data().toString(), QString::fromLatin1(line));
 }
 
 void TestMainWindow::exitWritesNothing()

@@ -125,10 +125,17 @@ QAbstractItemModel *treeOf(const MainWindow &window)
     return window.findChild<QTreeView *>(QStringLiteral("qtwStrings"))->model();
 }
 
-// Runs a command of the window and gives the message boxes it showed, each answered with OK.
+// Runs a command of the window and gives the message boxes it showed, each answered with Save
+// where it has that button and with OK otherwise.
 QList<ModalWatcher::Box> runCommand(MainWindow &window, const char *actionName)
 {
-    ModalWatcher watcher;
+    ModalWatcher watcher([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (QAbstractButton *button = box->button(QMessageBox::Save))
+            button->click();
+        else
+            box->button(QMessageBox::Ok)->click();
+    });
     window.findChild<QAction *>(QLatin1String(actionName))->trigger();
     return watcher.boxes;
 }
@@ -277,8 +284,12 @@ void TestRobustness::hugeAndBrokenStringsFile()
         }
 
         const QList<ModalWatcher::Box> boxes = runCommand(window, "saveStringsAction");
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().title, QStringLiteral("Strings saved"));
+        // Bytes after a NUL byte were never read, so the save asks before it overwrites them.
+        const qsizetype nul = bytes.indexOf('\0');
+        QCOMPARE(boxes.size(), nul >= 0 && nul < bytes.size() - 1 ? 2 : 1);
+        if (boxes.size() == 2)
+            QCOMPARE(boxes.first().title, QStringLiteral("Strings Changed on Disk"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Strings saved"));
         saved = fileBytes(path);
         if (savedAsRead)
             QVERIFY(saved == StringsFile::decode(bytes).toLatin1());

@@ -220,12 +220,21 @@ void TestTreeNode::rowsFollowInsertionsAndRemovals()
         while (node->countChildren() > 0 && random.bounded(3) != 0)
             node = node->childAt(random.bounded(node->countChildren()));
         const int size = node->countChildren();
-        switch (random.bounded(4)) {
+        switch (random.bounded(5)) {
         case 0:
             QVERIFY(node->insertChildNodes(random.bounded(size + 1), 1 + random.bounded(3), 1));
             break;
         case 1:
             QVERIFY(node->appendChildNode(1, &memory));
+            break;
+        case 2:
+            // A subtree taken out and put back elsewhere among its siblings, as undo does.
+            if (size > 0) {
+                auto taken = node->takeChildNode(random.bounded(size));
+                QVERIFY(taken && !taken->parentNode() && taken->rowInParent() == 0);
+                QVERIFY(rowsMatchPositions(node));
+                QVERIFY(node->insertChildNode(random.bounded(size), std::move(taken)));
+            }
             break;
         default:
             if (size > 0) {

@@ -128,6 +128,18 @@ close_message_box() {
     focus_main
 }
 
+# answer_quit_question KEYS...: the question about unsaved strings must show up, and KEYS answer
+# it. The focus starts on Save, the default; Tab moves it to Discard; Escape is Cancel.
+answer_quit_question() {
+    local box
+    box=$(find_visible '^Unsaved Strings$')
+    [[ -n "$box" ]] || abort "the question 'Unsaved Strings' did not appear"
+    pass "the question 'Unsaved Strings' shown"
+    xdotool windowfocus --sync "$box"
+    keys "$@"
+    wait_for 10 gone '^Unsaved Strings$' || abort "the question 'Unsaved Strings' did not close"
+}
+
 clipboard() { xclip -o -selection clipboard "$@"; }
 # Only a clipboard that the program owns counts: xclip fails while nobody owns it.
 clipboard_is() {
@@ -176,6 +188,50 @@ screenshot() {
     [[ -n "${VARNIK_E2E_SCREENSHOTS:-}" ]] && command -v import >/dev/null || return 0
     sleep 0.5
     timeout 10 import -window "$1" "$VARNIK_E2E_SCREENSHOTS/$2.png"
+}
+
+# close_window WINDOW: what a window manager sends when the user closes the window.
+close_window() {
+    python3 - "$1" <<'EOF' || fail "could not send WM_DELETE_WINDOW"
+import ctypes
+import sys
+
+xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XInternAtom.restype = ctypes.c_ulong
+xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                            ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+xlib.XFlush(display)
+xlib.XCloseDisplay(display)
+EOF
 }
 
 # map_onto_set HEXDIGEST SET: the digest's bytes mapped onto the set with a running index.
@@ -293,48 +349,8 @@ done
 grouped_abc=$(map_onto_set "$(sha1_of "a$master")" "$no_lowercase")
 expect_clipboard "after a restart SHA-1 on the groups without a-z is used" "$grouped_abc"
 
-# What a window manager sends when the user closes the window.
 before=$(fingerprint)
-python3 - "$window" <<'EOF' || fail "could not send WM_DELETE_WINDOW"
-import ctypes
-import sys
-
-xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XInternAtom.restype = ctypes.c_ulong
-xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                            ctypes.c_void_p]
-xlib.XFlush.argtypes = [ctypes.c_void_p]
-xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-display = xlib.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-window = int(sys.argv[1])
-event = Event()
-event.xclient.type = 33  # ClientMessage
-event.xclient.window = window
-event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.xclient.format = 32
-event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-xlib.XFlush(display)
-xlib.XCloseDisplay(display)
-EOF
+close_window "$window"
 wait_exit "run $run: closing the window"
 check_equal "run $run: closing the window writes no file" "$before" "$(fingerprint)"
 check_no_secrets "$master" "$grouped_abc"
@@ -347,8 +363,45 @@ keys shift+Tab shift+Tab shift+Tab shift+Tab space
 close_message_box '^No Public String selected$'
 keys ctrl+n
 keys ctrl+q
-wait_exit "run $run: Ctrl+Q after an unsaved change"
-check_equal "run $run: Ctrl+Q writes no file" "$before" "$(fingerprint)"
+answer_quit_question Tab space
+wait_exit "run $run: Ctrl+Q after an unsaved change, then Discard"
+check_equal "run $run: Discard writes no file" "$before" "$(fingerprint)"
+
+# --- Run 4: the question before unsaved strings are dropped. Cancel keeps the program open,
+# and Save on closing the window saves before the program ends. ---
+start_program
+before=$(fingerprint)
+# From the password field into the tree, where "a" becomes current and Ctrl+Z and Ctrl+Shift+Z
+# undo and redo tree edits; Ctrl+N adds a first child to "a".
+keys Tab ctrl+n ctrl+q
+answer_quit_question Escape
+if kill -0 "$app" 2>/dev/null; then
+    pass "run $run: Cancel keeps the program running"
+else
+    fail "run $run: the program ended after Cancel"
+fi
+check_equal "run $run: Cancel writes no file" "$before" "$(fingerprint)"
+focus_main
+keys ctrl+z ctrl+shift+z
+close_window "$window"
+answer_quit_question Return
+# The confirmation comes before the program ends, so there is no main window to go back to.
+saved_box=$(find_visible '^Strings saved$')
+[[ -n "$saved_box" ]] || abort "run $run: Save in the question showed no 'Strings saved'"
+pass "run $run: Save in the question confirms the save"
+xdotool windowfocus --sync "$saved_box"
+keys Return
+wait_exit "run $run: closing the window, then Save"
+check_equal "run $run: Save wrote the new node" \
+    "$(printf 'a\n    [No data]\n    %s\n    nested\nz\n.' "$edited")" \
+    "$(cat "$appdir/varnikstrings.txt"; echo .)"
+
+# --- Run 5: an edit undone leaves nothing unsaved, so Ctrl+Q quits without a question. ---
+start_program
+before=$(fingerprint)
+keys Tab ctrl+n ctrl+z ctrl+q
+wait_exit "run $run: Ctrl+Q after an edit and its undo"
+check_equal "run $run: nothing written" "$before" "$(fingerprint)"
 
 summary
 ((failed == 0))

@@ -1,0 +1,30 @@
+// Undoable in-place edit of a node's text.
+#include "gui/edittextcommand.h"
+
+#include "model/treemodel.h"
+
+EditTextCommand::EditTextCommand(QAbstractItemView *view, const QModelIndex &index,
+    const QVariant &before, const QVariant &after)
+    : TreeCommand(QStringLiteral("Edit Text"), view)
+    , m_path(pathOf(index))
+    , m_column(index.column())
+    , m_before(before)
+    , m_after(after)
+{
+}
+
+void EditTextCommand::redo()
+{
+    apply(m_after);
+}
+
+void EditTextCommand::undo()
+{
+    apply(m_before);
+}
+
+void EditTextCommand::apply(const QVariant &value) const
+{
+    model()->restoreData(indexAt(m_path).siblingAtColumn(m_column), value);
+    makeCurrent(m_path);
+}

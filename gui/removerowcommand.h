@@ -1,0 +1,21 @@
+// Undoable Remove Row: takes a node with its whole subtree out of the tree and keeps it, so that
+// undo puts it back at the same place.
+#pragma once
+
+#include "gui/treecommand.h"
+#include "model/treenode.h"
+
+class RemoveRowCommand : public TreeCommand
+{
+public:
+    RemoveRowCommand(QAbstractItemView *view, const QModelIndex &index);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Path m_path;
+    // The removed subtree while it is out of the tree. Its nodes may live in the model's memory,
+    // so the command must be destroyed before the model.
+    TreeNode::NodePointer m_removed;
+};

@@ -1,0 +1,54 @@
+// What the program last read from or wrote to the strings file.
+#include "model/stringsfilestate.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void StringsFileState::Digest::add(const char *bytes, qsizetype size)
+{
+    m_hash.Update(reinterpret_cast<const CryptoPP::byte *>(bytes), std::size_t(size));
+}
+
+QByteArray StringsFileState::Digest::result()
+{
+    QByteArray digest(int(m_hash.DigestSize()), Qt::Uninitialized);
+    m_hash.Final(reinterpret_cast<CryptoPP::byte *>(digest.data()));
+    return digest;
+}
+
+StringsFileState::StringsFileState(const QByteArray &digest)
+    : m_exists(true)
+    , m_digest(digest)
+{
+}
+
+StringsFileState StringsFileState::of(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
+    Digest digest;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = file.read(block.data(), block.size());
+        if (count < 0)
+            return StringsFileState(QByteArray());
+        if (count == 0)
+            return StringsFileState(digest.result());
+        digest.add(block.constData(), count);
+    }
+}
+
+StringsFileState::Risk StringsFileState::riskOfOverwriting(const StringsFileState &onDisk) const
+{
+    // A file deleted since, or never there, holds nothing to lose.
+    if (!onDisk.m_exists)
+        return Risk::None;
+    // Whatever a file that was not read whole holds beyond what was read, the tree lacks it.
+    if (m_exists && m_digest.isEmpty())
+        return Risk::UnreadStrings;
+    // A file that cannot be read now cannot be shown to be the one that was read.
+    if (!m_exists || onDisk.m_digest.isEmpty() || onDisk.m_digest != m_digest)
+        return Risk::ChangedOnDisk;
+    return Risk::None;
+}
