@@ -5,7 +5,7 @@
 #include "core/charactersetselection.h"
 #include "core/hashcatalogue.h"
 
-#include <QVarLengthArray>
+#include <cryptopp/secblock.h>
 
 namespace {
 
@@ -53,23 +53,25 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     if (!HashCatalogue::isValid(hashIndex))
         return failure(DerivationResult::UnknownHash);
 
+    // The buffers that hold the password or its digest are Crypto++'s, which wipe themselves
+    // on every way out, in a way the compiler cannot drop. Short inputs stay on the stack.
     // The public string runs straight into the password, with nothing between them.
-    QVarLengthArray<unsigned char, 256> input(publicString.size() + masterPassword.size());
+    CryptoPP::SecBlockWithHint<CryptoPP::byte, 256> input(
+        static_cast<std::size_t>(publicString.size() + masterPassword.size()));
     appendLatin1(appendLatin1(input.data(), publicString), masterPassword);
 
-    unsigned char digest[HashCatalogue::maxDigestSize];
+    CryptoPP::FixedSizeSecBlock<CryptoPP::byte, HashCatalogue::maxDigestSize> digest;
     const int digestSize = HashCatalogue::digestSize(hashIndex);
-    HashCatalogue::calculateDigest(
-        hashIndex, digest, input.constData(), static_cast<std::size_t>(input.size()));
+    HashCatalogue::calculateDigest(hashIndex, digest.data(), input.data(), input.size());
 
     DerivationResult result;
     if (selection.hexLowercaseSelected || selection.hexUppercaseSelected) {
         // Lower case wins should both flags be set.
         const bool upperCase = !selection.hexLowercaseSelected;
-        char hex[2 * HashCatalogue::maxDigestSize + 1];
-        encodeDigestAsHex(digest, digestSize, hex, upperCase);
+        CryptoPP::FixedSizeSecBlock<char, 2 * HashCatalogue::maxDigestSize + 1> hex;
+        encodeDigestAsHex(digest.data(), digestSize, hex.data(), upperCase);
         hex[2 * digestSize] = '\0';
-        result.text = QString::fromLatin1(hex, 2 * digestSize);
+        result.text = QString::fromLatin1(hex.data(), 2 * digestSize);
         result.hexadecimal = true;
         return result;
     }
@@ -78,7 +80,7 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     if (set.isEmpty())
         return failure(DerivationResult::EmptyCharacterSet);
     result.text = CharacterSet::mapDigest(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(digest), digestSize), set);
+        QByteArray::fromRawData(reinterpret_cast<const char *>(digest.data()), digestSize), set);
     return result;
 }
 
