@@ -71,7 +71,7 @@ def wait_for(seconds, condition, step=None):
     return None
 
 
-def start_xvfb(scratch):
+def start_xvfb():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -93,7 +93,7 @@ def main(program):
     scratch = tempfile.mkdtemp()
     processes = []
     try:
-        server, display = start_xvfb(scratch)
+        server, display = start_xvfb()
         processes.append(server)
         os.environ["DISPLAY"] = display
         runtime = os.path.join(scratch, "runtime")
@@ -155,13 +155,13 @@ def main(program):
                 role = event.source.get_role()
             except GLib.Error:
                 return
-            if role in (Atspi.Role.PASSWORD_TEXT, Atspi.Role.TEXT) and event.source.get_role_name():
+            if role in (Atspi.Role.PASSWORD_TEXT, Atspi.Role.TEXT):
                 events.append((event.type, role, event.detail1, event.detail2,
                                str(event.any_data) if event.any_data is not None else ""))
 
         listener = Atspi.EventListener.new(record)
         listener.register("object:text-changed")
-        # The program learns of the listener through the registry; give that a moment.
+        # The program learns of the listener through the registry: give that a moment.
         wait_for(1.0, lambda: False, pump)
 
         window = subprocess.run(
