@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs a test on its own Xvfb with Qt's X11 platform, for what only a real X server has (the
-# primary selection). Usage: onxvfb.sh COMMAND [ARGUMENTS...]
+# Runs a test on its own Xvfb and session bus with Qt's X11 platform, for what only a real X
+# server has (the primary selection). Usage: onxvfb.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 
-command -v Xvfb >/dev/null || {
-    echo "onxvfb: Xvfb is missing; run scripts/deps.sh" >&2
-    exit 1
-}
+for tool in Xvfb dbus-run-session; do
+    command -v "$tool" >/dev/null || {
+        echo "onxvfb: $tool is missing; run scripts/deps.sh" >&2
+        exit 1
+    }
+done
 scratch=$(mktemp -d)
 xvfb=""
 cleanup() {
@@ -34,4 +36,6 @@ export QT_QPA_PLATFORM=xcb
 # A private runtime directory keeps Qt from warning about a missing one.
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-"$@"
+# Qt's X11 platform looks for the desktop's session bus; a private one keeps the test apart from
+# the desktop, and a missing one would leave libdbus's error memory unfreed (LeakSanitizer).
+dbus-run-session -- "$@"
