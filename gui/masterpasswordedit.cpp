@@ -13,33 +13,19 @@ constexpr Qt::InputMethodHints sensitiveHints
     = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText;
 
 // QLineEdit puts a selection that the mouse or a key makes on the primary selection, from where
-// any program can read it. The guard takes it back before the event loop runs again, so no
-// request for it is ever served.
-class PrimarySelectionGuard
+// any program can read it. This takes it back before the event loop runs again, so no request
+// for it is ever served.
+template<class Handler> void keepOutOfPrimarySelection(Handler handler)
 {
-public:
-    PrimarySelectionGuard()
-        : clipboard(QGuiApplication::clipboard())
-        , connection(QObject::connect(
-              clipboard, &QClipboard::selectionChanged, [this] { changed = true; }))
-    {
-    }
-
-    ~PrimarySelectionGuard()
-    {
-        QObject::disconnect(connection);
-        if (changed && clipboard->ownsSelection())
-            clipboard->clear(QClipboard::Selection);
-    }
-
-    PrimarySelectionGuard(const PrimarySelectionGuard &) = delete;
-    PrimarySelectionGuard &operator=(const PrimarySelectionGuard &) = delete;
-
-private:
-    QClipboard *clipboard;
-    QMetaObject::Connection connection;
+    QClipboard *clipboard = QGuiApplication::clipboard();
     bool changed = false;
-};
+    const QMetaObject::Connection connection = QObject::connect(
+        clipboard, &QClipboard::selectionChanged, [&changed] { changed = true; });
+    handler();
+    QObject::disconnect(connection);
+    if (changed && clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
 
 // QLineEdit reports every edit to the accessibility bridge with the characters inserted or
 // removed, also while it masks them. The filter replaces them with one asterisk each, as the
@@ -130,12 +116,10 @@ QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void MasterPasswordEdit::keyPressEvent(QKeyEvent *event)
 {
-    const PrimarySelectionGuard guard;
-    QLineEdit::keyPressEvent(event);
+    keepOutOfPrimarySelection([this, event] { QLineEdit::keyPressEvent(event); });
 }
 
 void MasterPasswordEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    const PrimarySelectionGuard guard;
-    QLineEdit::mouseReleaseEvent(event);
+    keepOutOfPrimarySelection([this, event] { QLineEdit::mouseReleaseEvent(event); });
 }
