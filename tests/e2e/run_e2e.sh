@@ -417,5 +417,45 @@ keys ctrl+q
 wait_exit "run $run: Ctrl+Q"
 check_no_secrets "$secret_master" "$hex_secret"
 
+# --- Run 5: other programs of the same user can read nothing of the running program. ---
+# Root may read any process: as root the program and the probes run as nobody instead.
+as_user=()
+user_runtime="$XDG_RUNTIME_DIR"
+if [[ $(id -u) -eq 0 ]]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$scratch"
+    user_runtime="$scratch/user-runtime"
+    mkdir -m 700 "$user_runtime"
+    chown 65534:65534 "$user_runtime"
+fi
+run=$((run + 1))
+(cd "$appdir" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$user_runtime" "${as_user[@]}" \
+    ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
+app=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
+[[ -n "$window" ]] || abort "run $run: the main window did not appear"
+focus_main
+xdotool type --delay 40 "$secret_master"
+owners=$(stat -c %u "/proc/$app/mem" "/proc/$app/environ" "/proc/$app/status" | tr '\n' ' ')
+check_equal "run $run: the program's memory, environment and state belong to root" "0 0 0 " "$owners"
+# A process of the same user that may be read, to show that the probe can read one.
+"${as_user[@]}" sleep 30 &
+neighbour=$!
+sleep 0.2
+if "${as_user[@]}" cat "/proc/$neighbour/environ" >/dev/null 2>&1; then
+    pass "run $run: the user's ordinary processes can be read"
+else
+    fail "run $run: the probe cannot read even an ordinary process"
+fi
+kill "$neighbour"
+if "${as_user[@]}" cat "/proc/$app/environ" >/dev/null 2>&1; then
+    fail "run $run: another program of the user read the program's environment"
+else
+    pass "run $run: another program of the user cannot read the program's environment"
+fi
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q"
+check_no_secrets "$secret_master"
+
 summary
 ((failed == 0))
