@@ -5,7 +5,7 @@
 #include "core/charactersetselection.h"
 #include "core/hashcatalogue.h"
 
-#include <QVarLengthArray>
+#include <cryptopp/secblock.h>
 
 namespace {
 
@@ -53,20 +53,26 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     if (!HashCatalogue::isValid(hashIndex))
         return failure(DerivationResult::UnknownHash);
 
-    // The public string runs straight into the password, with nothing between them.
-    QVarLengthArray<unsigned char, 256> input(publicString.size() + masterPassword.size());
-    appendLatin1(appendLatin1(input.data(), publicString), masterPassword);
-
-    unsigned char digest[HashCatalogue::maxDigestSize];
+    // Everything secret that the derivation writes shares one block of Crypto++'s, which wipes
+    // itself on every way out in a way the compiler cannot drop (one wipe for all three keeps
+    // the cost down): the input bytes, the digest and its hexadecimal text with its NUL. The
+    // block stays on the stack unless the input is very long.
+    const std::size_t inputSize = std::size_t(publicString.size() + masterPassword.size());
     const int digestSize = HashCatalogue::digestSize(hashIndex);
-    HashCatalogue::calculateDigest(
-        hashIndex, digest, input.constData(), static_cast<std::size_t>(input.size()));
+    CryptoPP::SecBlockWithHint<CryptoPP::byte, 512> secrets(
+        inputSize + 3 * std::size_t(digestSize) + 1);
+    CryptoPP::byte *const input = secrets.data();
+    CryptoPP::byte *const digest = input + inputSize;
+    char *const hex = reinterpret_cast<char *>(digest + digestSize);
+
+    // The public string runs straight into the password, with nothing between them.
+    appendLatin1(appendLatin1(input, publicString), masterPassword);
+    HashCatalogue::calculateDigest(hashIndex, digest, input, inputSize);
 
     DerivationResult result;
     if (selection.hexLowercaseSelected || selection.hexUppercaseSelected) {
         // Lower case wins should both flags be set.
         const bool upperCase = !selection.hexLowercaseSelected;
-        char hex[2 * HashCatalogue::maxDigestSize + 1];
         encodeDigestAsHex(digest, digestSize, hex, upperCase);
         hex[2 * digestSize] = '\0';
         result.text = QString::fromLatin1(hex, 2 * digestSize);

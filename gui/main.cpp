@@ -1,11 +1,13 @@
 // Entry point: one application object, one main window.
 #include "gui/applicationfont.h"
 #include "gui/mainwindow.h"
+#include "gui/processhardening.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    ProcessHardening::apply();
     QApplication application(argc, argv);
     QApplication::setFont(ApplicationFont::font());
     MainWindow window;

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 namespace {
@@ -234,11 +233,9 @@ void MainWindow::copyToClipboard(const QString &text)
 
 void MainWindow::handleCopyButtonClick()
 {
-    const QTextCursor cursor = form.qteVarnikPassword->textCursor();
-    // The fragment gives the selection as plain text, line breaks included, as the editor's own
-    // copy would.
-    copyToClipboard(cursor.hasSelection() ? QTextDocumentFragment(cursor).toPlainText()
-                                          : form.qteVarnikPassword->toPlainText());
+    const PasswordDisplay *display = form.qteVarnikPassword;
+    copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
+                                                         : display->toPlainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()

@@ -5,14 +5,25 @@
 #include "selections.h"
 #include "testfiles.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
 
 namespace {
 const QString publicString = QStringLiteral("example.com");
@@ -51,6 +62,44 @@ struct Fixture
     QPushButton *make;
     QLabel *countLabel;
 };
+
+#if defined(Q_OS_UNIX)
+// Sends whatever the process writes to its standard output and error into a file, from the
+// descriptors up, so that printf, std::cerr and Qt's messages are all caught.
+class StreamCapture
+{
+public:
+    explicit StreamCapture(const QString &path)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        savedOutput = dup(STDOUT_FILENO);
+        savedError = dup(STDERR_FILENO);
+        dup2(file, STDOUT_FILENO);
+        dup2(file, STDERR_FILENO);
+    }
+
+    ~StreamCapture()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(savedOutput, STDOUT_FILENO);
+        dup2(savedError, STDERR_FILENO);
+        close(savedOutput);
+        close(savedError);
+        close(file);
+    }
+
+    StreamCapture(const StreamCapture &) = delete;
+    StreamCapture &operator=(const StreamCapture &) = delete;
+
+private:
+    int file;
+    int savedOutput;
+    int savedError;
+};
+#endif
 } // namespace
 
 Q_DECLARE_METATYPE(Mode)
@@ -66,6 +115,7 @@ private slots:
     void warnings_data();
     void warnings();
     void countLabelFollowsDialogOnly();
+    void noSecretOnStreamsOrInFiles();
 };
 
 void TestMakePassword::rendersIntoDisplay_data()
@@ -193,6 +243,71 @@ void TestMakePassword::countLabelFollowsDialogOnly()
     f.make->click();
     QCOMPARE(f.display->toPlainText().size(), 32);
     QCOMPARE(f.countLabel->text(), QStringLiteral("Current Character Set: 94 characters in use"));
+}
+
+void TestMakePassword::noSecretOnStreamsOrInFiles()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("captures the streams through POSIX descriptors");
+#else
+    Fixture f;
+    auto *copy = f.window->findChild<QPushButton *>(QStringLiteral("qpbCopy"));
+    auto *copy8 = f.window->findChild<QPushButton *>(QStringLiteral("qpbCopy8"));
+    QClipboard *clipboard = QApplication::clipboard();
+    QTemporaryDir streams;
+    const QString output = streams.filePath(QStringLiteral("output"));
+    QStringList derived;
+    {
+        // Every logging category on: a stray debug line of the program or of Qt would show.
+        QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+        const StreamCapture capture(output);
+        qWarning("the capture works");
+
+        ModalWatcher watcher;
+        f.selectPublicString();
+        QTest::keyClicks(f.password, masterPassword);
+        f.hashes->setCurrentIndex(9);
+        for (const Mode mode : {HexLowercase, All}) {
+            f.dialog->setCharacterSetSelection(selection(mode));
+            f.make->click();
+            const QString password = f.display->toPlainText();
+            derived << password;
+            copy8->click();
+            QCOMPARE(clipboard->text(), password.left(8));
+            f.make->click();
+            QTextCursor cursor = f.display->textCursor();
+            cursor.setPosition(3);
+            cursor.setPosition(10, QTextCursor::KeepAnchor);
+            f.display->setTextCursor(cursor);
+            copy->click();
+            QCOMPARE(clipboard->text(), password.mid(3, 7));
+            f.make->click();
+            copy->click();
+            QCOMPARE(clipboard->text(), password);
+        }
+        f.window->findChild<QAction *>(QStringLiteral("saveStringsAction"))->trigger();
+        f.window->findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    QStringList secrets = derived;
+    secrets << masterPassword;
+    const QByteArray streamed = readAll(output);
+    QVERIFY(streamed.contains("the capture works"));
+    for (const QString &secret : std::as_const(secrets))
+        QVERIFY2(!streamed.contains(secret.toLatin1()), qPrintable(secret));
+
+    const QDir data(f.directory.path());
+    const QStringList files = data.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(
+        files, QStringList({QStringLiteral("varnik.ini"), QStringLiteral("varnikstrings.txt")}));
+    for (const QString &file : files) {
+        const QByteArray bytes = readAll(data.filePath(file));
+        for (const QString &secret : std::as_const(secrets))
+            QVERIFY2(!bytes.contains(secret.toLatin1()), qPrintable(file));
+    }
+#endif
 }
 
 QTEST_MAIN(TestMakePassword)

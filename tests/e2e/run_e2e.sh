@@ -403,5 +403,112 @@ keys Tab ctrl+n ctrl+z ctrl+q
 wait_exit "run $run: Ctrl+Q after an edit and its undo"
 check_equal "run $run: nothing written" "$before" "$(fingerprint)"
 
+# --- Run 6: secrets stay out of the primary selection; the process writes no core file. ---
+primary() { xclip -o -selection primary 2>/dev/null; }
+not_foreign() { [[ "$(primary)" != foreign ]]; }
+# Another program's selection, which the program may replace but never with a secret.
+own_primary() {
+    printf foreign | xclip -i -selection primary
+    wait_for 5 bash -c '[[ "$(xclip -o -selection primary 2>/dev/null)" == foreign ]]'
+}
+# expect_no_secret_in_primary DESCRIPTION SECRET: after the program handled the selection.
+expect_no_secret_in_primary() {
+    wait_for 3 not_foreign
+    sleep 0.2
+    local held
+    held=$(primary)
+    if [[ -n "$2" && "$held" != *"$2"* ]]; then
+        pass "$1"
+    else
+        fail "$1: the primary selection holds '$held'"
+    fi
+}
+
+printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
+    >"$appdir/varnik.ini"
+start_program
+check_equal "run $run: the core-file limit is zero" "0 0" \
+    "$(awk '/^Max core file size/ {print $5, $6}' "/proc/$app/limits")"
+secret_master="Kq7vXz9w"
+xdotool type --delay 40 "$secret_master"
+# Into the tree to make "a" current, on to Hide to show the password, back to the field.
+keys Tab Down Up Tab space shift+Tab shift+Tab
+own_primary
+keys ctrl+a
+expect_no_secret_in_primary "selecting the shown password with Ctrl+A" "$secret_master"
+own_primary
+keys End shift+Home
+expect_no_secret_in_primary "selecting the shown password with Shift+Home" "$secret_master"
+# Hide again, then Make; the display holds the MD5 of "a" and the master password.
+keys Tab Tab space Tab Tab space
+hex_secret=$(md5_of "a$secret_master")
+keys shift+Tab
+own_primary
+keys ctrl+a
+expect_no_secret_in_primary "selecting the whole display with Ctrl+A" "${hex_secret:0:8}"
+# A press inside the selection would start a drag: End clears it first.
+keys End
+geometry=$(xdotool getwindowgeometry --shell "$window")
+eval "$geometry"
+own_primary
+xdotool mousemove $((X + 10)) $((Y + 335)) mousedown 1 mousemove $((X + 150)) $((Y + 335)) \
+    mousemove $((X + 300)) $((Y + 335)) mouseup 1
+expect_no_secret_in_primary "selecting in the display with the mouse" "${hex_secret:0:8}"
+# The display has the focus again: select all and Copy (Make, hash box, Copy) copies it all.
+keys ctrl+a Tab Tab Tab space
+expect_clipboard "Copy with everything selected copies the whole password" "$hex_secret"
+# Make again (Copy emptied the display), select five characters and Copy just those.
+keys shift+Tab shift+Tab space shift+Tab Home shift+Right shift+Right shift+Right shift+Right \
+    shift+Right
+keys Tab Tab Tab space
+expect_clipboard "Copy with five characters selected copies those five" "${hex_secret:0:5}"
+check_equal "the copied selection is marked as a secret" secret \
+    "$(clipboard -t x-kde-passwordManagerHint 2>&1)"
+expect_no_secret_in_primary "after the copies the primary selection holds no password" \
+    "${hex_secret:0:5}"
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q"
+check_no_secrets "$secret_master" "$hex_secret"
+
+# --- Run 7: other programs of the same user can read nothing of the running program. ---
+# Root may read any process: as root the program and the probes run as nobody instead.
+as_user=()
+user_runtime="$XDG_RUNTIME_DIR"
+if [[ $(id -u) -eq 0 ]]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$scratch"
+    user_runtime="$scratch/user-runtime"
+    mkdir -m 700 "$user_runtime"
+    chown 65534:65534 "$user_runtime"
+fi
+run=$((run + 1))
+(cd "$appdir" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$user_runtime" "${as_user[@]}" \
+    ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
+app=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
+[[ -n "$window" ]] || abort "run $run: the main window did not appear"
+focus_main
+xdotool type --delay 40 "$secret_master"
+owners=$(stat -c %u "/proc/$app/mem" "/proc/$app/environ" "/proc/$app/status" | tr '\n' ' ')
+check_equal "run $run: the program's memory, environment and state belong to root" "0 0 0 " "$owners"
+# A process of the same user that may be read, to show that the probe can read one.
+"${as_user[@]}" sleep 30 &
+neighbour=$!
+sleep 0.2
+if "${as_user[@]}" cat "/proc/$neighbour/environ" >/dev/null 2>&1; then
+    pass "run $run: the user's ordinary processes can be read"
+else
+    fail "run $run: the probe cannot read even an ordinary process"
+fi
+kill "$neighbour"
+if "${as_user[@]}" cat "/proc/$app/environ" >/dev/null 2>&1; then
+    fail "run $run: another program of the user read the program's environment"
+else
+    pass "run $run: another program of the user cannot read the program's environment"
+fi
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q"
+check_no_secrets "$secret_master"
+
 summary
 ((failed == 0))

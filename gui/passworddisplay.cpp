@@ -1,0 +1,61 @@
+// The display of a derived password: selecting in it never publishes the password as the primary
+// selection, and copying from it marks the text as a secret.
+#include "gui/passworddisplay.h"
+
+#include "core/clipboarddata.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QTextDocumentFragment>
+
+PasswordDisplay::PasswordDisplay(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+QString PasswordDisplay::selectedPlainText() const
+{
+    return QTextDocumentFragment(textCursor()).toPlainText();
+}
+
+QMimeData *PasswordDisplay::createMimeDataFromSelection() const
+{
+    // The editor puts every selection made with the mouse or the keyboard on the primary
+    // selection, and a drag hands its data to any window: both get nothing. A drag needs an
+    // object, and an empty one spares the clipboard a round trip to the selection's last owner.
+    if (selecting)
+        return new QMimeData;
+    return ClipboardData::secretText(selectedPlainText());
+}
+
+void PasswordDisplay::keyPressEvent(QKeyEvent *event)
+{
+    const bool copying = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
+    const QScopedValueRollback<bool> guard(selecting, !copying);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PasswordDisplay::mousePressEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback<bool> guard(selecting, true);
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void PasswordDisplay::mouseMoveEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback<bool> guard(selecting, true);
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void PasswordDisplay::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback<bool> guard(selecting, true);
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void PasswordDisplay::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback<bool> guard(selecting, true);
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,29 @@
+// The display of a derived password: selecting in it never publishes the password as the primary
+// selection, and copying from it marks the text as a secret.
+#pragma once
+
+#include <QPlainTextEdit>
+
+class PasswordDisplay : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit PasswordDisplay(QWidget *parent = nullptr);
+
+    // The selection as plain text, with a line feed between lines.
+    QString selectedPlainText() const;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    // Set while a key or the mouse changes the selection: what the editor asks data for then is
+    // the primary selection or a drag, not a copy command.
+    bool selecting = false;
+};

@@ -1,0 +1,274 @@
+// The master-password field and the password display on a real X server: what the mouse and the
+// keyboard select stays out of the primary selection, the display's own copies are marked as a
+// secret, and input methods are asked not to learn the master password.
+#include "gui/masterpasswordedit.h"
+#include "gui/passworddisplay.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString secret = QStringLiteral("Kq7vXz9wTr4p");
+const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+
+enum class Gesture {
+    SelectAllKey,
+    ShiftHome,
+    ShiftRight,
+    MouseDrag,
+    DoubleClick,
+    TripleClick,
+    ShiftClick
+};
+enum class Field { Display, ShownPassword };
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+QString primarySelection()
+{
+    return clipboard()->text(QClipboard::Selection);
+}
+
+// A widget under test or its plain Qt twin, holding the secret, shown on the screen.
+struct Subject
+{
+    Subject(Field field, bool plain)
+    {
+        if (field == Field::Display) {
+            auto *display = plain ? new QPlainTextEdit : new PasswordDisplay;
+            display->setPlainText(secret);
+            widget.reset(display);
+            mouseTarget = display->viewport();
+            selection = [display] { return display->textCursor().selectedText(); };
+        } else {
+            auto *edit = plain ? new QLineEdit : new MasterPasswordEdit;
+            edit->setText(secret);
+            edit->setEchoMode(QLineEdit::Normal);
+            widget.reset(edit);
+            mouseTarget = edit;
+            selection = [edit] { return edit->selectedText(); };
+        }
+        widget->resize(300, 60);
+        widget->show();
+        widget->activateWindow();
+    }
+
+    // The text's first line runs along the top of the widget.
+    QPoint textPoint(int x) const { return QPoint(x, mouseTarget->fontMetrics().height() / 2 + 4); }
+
+    void perform(Gesture gesture) const
+    {
+        QWidget *keys = widget.get();
+        const int start = 1;
+        const int end = mouseTarget->width() - 2;
+        switch (gesture) {
+        case Gesture::SelectAllKey:
+            QTest::keySequence(keys, QKeySequence::SelectAll);
+            break;
+        case Gesture::ShiftHome:
+            QTest::keyClick(keys, Qt::Key_End);
+            QTest::keyClick(keys, Qt::Key_Home, Qt::ShiftModifier);
+            break;
+        case Gesture::ShiftRight:
+            QTest::keyClick(keys, Qt::Key_Home);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+            break;
+        case Gesture::MouseDrag:
+            QTest::mousePress(mouseTarget, Qt::LeftButton, {}, textPoint(start));
+            QTest::mouseMove(mouseTarget, textPoint(end / 2));
+            QTest::mouseMove(mouseTarget, textPoint(end));
+            QTest::mouseRelease(mouseTarget, Qt::LeftButton, {}, textPoint(end));
+            break;
+        case Gesture::DoubleClick:
+            doubleClick(textPoint(20));
+            break;
+        case Gesture::TripleClick:
+            doubleClick(textPoint(20));
+            QTest::mouseClick(mouseTarget, Qt::LeftButton, {}, textPoint(20));
+            break;
+        case Gesture::ShiftClick:
+            QTest::mouseClick(mouseTarget, Qt::LeftButton, {}, textPoint(start));
+            QTest::mouseClick(mouseTarget, Qt::LeftButton, Qt::ShiftModifier, textPoint(end));
+            break;
+        }
+    }
+
+    // What a window system delivers: QTest's double click is the double-click event alone.
+    void doubleClick(QPoint point) const
+    {
+        QTest::mouseClick(mouseTarget, Qt::LeftButton, {}, point);
+        QTest::mousePress(mouseTarget, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(mouseTarget, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(mouseTarget, Qt::LeftButton, {}, point);
+    }
+
+    std::unique_ptr<QWidget> widget;
+    QWidget *mouseTarget = nullptr;
+    std::function<QString()> selection;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Field)
+
+class TestSecretFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void selectionStaysOutOfPrimary_data();
+    void selectionStaysOutOfPrimary();
+    void displayCopiesAreMarked_data();
+    void displayCopiesAreMarked();
+    void inputMethodsAreAskedNotToLearn_data();
+    void inputMethodsAreAskedNotToLearn();
+};
+
+void TestSecretFields::initTestCase()
+{
+    if (!clipboard()->supportsSelection())
+        QSKIP("this platform has no primary selection; run on an X server");
+}
+
+void TestSecretFields::selectionStaysOutOfPrimary_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<Gesture>("gesture");
+
+    const std::pair<Field, const char *> fields[]
+        = {{Field::Display, "display"}, {Field::ShownPassword, "shown password"}};
+    const std::pair<Gesture, const char *> gestures[] = {{Gesture::SelectAllKey, "select all"},
+        {Gesture::ShiftHome, "shift+home"}, {Gesture::ShiftRight, "five shift+right"},
+        {Gesture::MouseDrag, "mouse drag"}, {Gesture::DoubleClick, "double click"},
+        {Gesture::TripleClick, "triple click"}, {Gesture::ShiftClick, "shift click"}};
+    for (const auto &[field, fieldName] : fields) {
+        for (const auto &[gesture, gestureName] : gestures)
+            QTest::addRow("%s, %s", fieldName, gestureName) << field << gesture;
+    }
+}
+
+void TestSecretFields::selectionStaysOutOfPrimary()
+{
+    QFETCH(Field, field);
+    QFETCH(Gesture, gesture);
+
+    // The plain Qt widget publishes the same gesture's selection: the check below can fail.
+    QString expected;
+    {
+        const Subject plain(field, true);
+        QVERIFY(QTest::qWaitForWindowExposed(plain.widget.get()));
+        plain.perform(gesture);
+        expected = plain.selection();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(primarySelection(), expected);
+    }
+
+    clipboard()->setText(QStringLiteral("unrelated"), QClipboard::Selection);
+    const Subject subject(field, false);
+    QVERIFY(QTest::qWaitForWindowExposed(subject.widget.get()));
+    subject.perform(gesture);
+    QCOMPARE(subject.selection(), expected);
+    QVERIFY2(!primarySelection().contains(expected), qPrintable(primarySelection()));
+    if (const QMimeData *data = clipboard()->mimeData(QClipboard::Selection)) {
+        for (const QString &format : data->formats())
+            QVERIFY2(!data->data(format).contains(expected.toLatin1()), qPrintable(format));
+    }
+}
+
+void TestSecretFields::displayCopiesAreMarked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("remaining");
+
+    QTest::newRow("copy key") << QStringLiteral("copy key") << secret;
+    QTest::newRow("cut key") << QStringLiteral("cut key") << secret.mid(5);
+    QTest::newRow("context menu") << QStringLiteral("context menu") << secret;
+    QTest::newRow("copy slot") << QStringLiteral("copy slot") << secret;
+}
+
+void TestSecretFields::displayCopiesAreMarked()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, remaining);
+
+    clipboard()->setText(QStringLiteral("previous"), QClipboard::Clipboard);
+    const Subject subject(Field::Display, false);
+    auto *display = static_cast<PasswordDisplay *>(subject.widget.get());
+    QVERIFY(QTest::qWaitForWindowExposed(display));
+    subject.perform(Gesture::ShiftRight);
+    QCOMPARE(display->selectedPlainText(), secret.left(5));
+
+    if (command == QLatin1String("copy key")) {
+        QTest::keySequence(display, QKeySequence::Copy);
+    } else if (command == QLatin1String("cut key")) {
+        QTest::keySequence(display, QKeySequence::Cut);
+    } else if (command == QLatin1String("context menu")) {
+        const std::unique_ptr<QMenu> menu(display->createStandardContextMenu());
+        auto *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
+        QVERIFY(copy);
+        copy->trigger();
+    } else {
+        display->copy();
+    }
+
+    const QMimeData *data = clipboard()->mimeData(QClipboard::Clipboard);
+    QVERIFY(data);
+    QCOMPARE(data->text(), secret.left(5));
+    QCOMPARE(data->data(passwordManagerHint), QByteArrayLiteral("secret"));
+    QVERIFY2(!data->hasHtml(), "rich text would carry the password unmarked");
+    QCOMPARE(display->toPlainText(), remaining);
+    QVERIFY(!primarySelection().contains(secret.left(5)));
+}
+
+void TestSecretFields::inputMethodsAreAskedNotToLearn_data()
+{
+    QTest::addColumn<QList<QLineEdit::EchoMode>>("echoModes");
+
+    QTest::newRow("hidden") << QList {QLineEdit::Password};
+    QTest::newRow("shown") << QList {QLineEdit::Password, QLineEdit::Normal};
+    QTest::newRow("shown, then hidden again")
+        << QList {QLineEdit::Password, QLineEdit::Normal, QLineEdit::Password};
+}
+
+void TestSecretFields::inputMethodsAreAskedNotToLearn()
+{
+    QFETCH(QList<QLineEdit::EchoMode>, echoModes);
+
+    const Qt::InputMethodHints sensitive
+        = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText;
+    const auto hints = [](QLineEdit *edit) {
+        QInputMethodQueryEvent query(Qt::ImHints);
+        QCoreApplication::sendEvent(edit, &query);
+        return Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+    };
+
+    MasterPasswordEdit field;
+    QLineEdit plain;
+    for (const QLineEdit::EchoMode mode : echoModes) {
+        field.setEchoMode(mode);
+        plain.setEchoMode(mode);
+    }
+
+    QCOMPARE(hints(&field) & sensitive, sensitive);
+    // Qt's own field drops the hints whenever it shows the text.
+    QCOMPARE(hints(&plain) & sensitive,
+        echoModes.last() == QLineEdit::Normal ? Qt::InputMethodHints() : sensitive);
+}
+
+QTEST_MAIN(TestSecretFields)
+#include "tst_secretfields.moc"
