@@ -9,6 +9,7 @@
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
+#include "gui/fingerprintbadge.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -42,6 +43,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 {
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
+    new FingerprintBadge(form.qlePassword);
 
     stringsPopupMenu = new QMenu;
     stringsPopupMenu->addAction(form.insertRowAction);
