@@ -10,6 +10,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
+    # and reads it through AT-SPI, as a screen reader would, on a private D-Bus session
+    at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
 )
