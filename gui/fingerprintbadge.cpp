@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QtMath>
 
@@ -122,10 +123,7 @@ void FingerprintBadge::fitIntoField()
 
     if (size != symbolSize) {
         symbolSize = size;
-        // One pixel less, for the outline around the shape.
-        const QTransform scale = QTransform::fromScale(size - 1, size - 1);
-        for (int shape = 0; shape < PasswordFingerprint::shapeCount; ++shape)
-            shapes[shape] = scale.map(unitShape(static_cast<PasswordFingerprint::Shape>(shape)));
+        pixmaps.fill(QPixmap());
     }
 }
 
@@ -146,17 +144,41 @@ void FingerprintBadge::showFingerprintOf(const QString &text)
     update();
 }
 
-void FingerprintBadge::paintEvent(QPaintEvent *)
+void FingerprintBadge::changeEvent(QEvent *event)
 {
-    QPainter painter(this);
+    // The outline follows the field's text colour.
+    if (event->type() == QEvent::PaletteChange)
+        pixmaps.fill(QPixmap());
+    QWidget::changeEvent(event);
+}
+
+const QPixmap &FingerprintBadge::pixmapOf(const PasswordFingerprint::Symbol &symbol)
+{
+    QPixmap &pixmap = pixmaps[symbol.shape * PasswordFingerprint::colourCount + symbol.colour];
+    const qreal ratio = devicePixelRatioF();
+    if (!pixmap.isNull() && pixmap.devicePixelRatio() == ratio)
+        return pixmap;
+
+    pixmap = QPixmap(QSize(symbolSize, symbolSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     // Outlined in the field's text colour, so that black stands out on a dark background and
     // yellow on a light one.
     painter.setPen(QPen(palette().color(QPalette::Text), 1.0));
-    painter.translate(gap + 0.5, (height() - symbolSize) / 2 + 0.5);
-    for (const PasswordFingerprint::Symbol &symbol : symbols) {
-        painter.setBrush(QColor::fromRgb(PasswordFingerprint::colourValue(symbol.colour)));
-        painter.drawPath(shapes[symbol.shape]);
-        painter.translate(symbolSize + gap, 0);
-    }
+    painter.setBrush(QColor::fromRgb(PasswordFingerprint::colourValue(symbol.colour)));
+    // Half a pixel in and one pixel less, so that the outline stays inside the pixmap.
+    painter.translate(0.5, 0.5);
+    const qreal scale = symbolSize - 1;
+    painter.drawPath(QTransform::fromScale(scale, scale).map(unitShape(symbol.shape)));
+    return pixmap;
+}
+
+void FingerprintBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int top = (height() - symbolSize) / 2;
+    for (int i = 0; i < PasswordFingerprint::symbolCount; ++i)
+        painter.drawPixmap(gap + i * (symbolSize + gap), top, pixmapOf(symbols[i]));
 }

@@ -4,7 +4,7 @@
 
 #include "core/passwordfingerprint.h"
 
-#include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -22,15 +22,18 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void showFingerprintOf(const QString &text);
     void fitIntoField();
+    const QPixmap &pixmapOf(const PasswordFingerprint::Symbol &symbol);
 
     QLineEdit *field;
     PasswordFingerprint::Symbols symbols {};
-    // The shapes at the current symbol size, each in a square from (0, 0).
-    std::array<QPainterPath, PasswordFingerprint::shapeCount> shapes;
     int symbolSize = 0;
+    // Each symbol drawn once at the current size, when first shown: a key press then costs three
+    // small copies instead of three antialiased outlines.
+    std::array<QPixmap, PasswordFingerprint::shapeCount * PasswordFingerprint::colourCount> pixmaps;
 };

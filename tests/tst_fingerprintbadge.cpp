@@ -56,6 +56,7 @@ private slots:
     void paintsTheSymbols_data();
     void paintsTheSymbols();
     void emptyFieldShowsNothing();
+    void outlineFollowsThePalette();
     void textStopsBeforeTheBadge();
     void clickOnBadgeGoesToTheField();
 };
@@ -171,6 +172,27 @@ void TestFingerprintBadge::emptyFieldShowsNothing()
     const QImage withBadge = fixture.field->grab().toImage();
     delete fixture.badge;
     QCOMPARE(fixture.field->grab().toImage(), withBadge);
+}
+
+// The symbols are outlined in the field's text colour, also after the colours change.
+void TestFingerprintBadge::outlineFollowsThePalette()
+{
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    fixture.field->setText(QStringLiteral("correct horse battery staple"));
+    const QRect badge = fixture.badge->geometry();
+    const QImage before = fixture.field->grab().toImage().copy(badge);
+
+    QPalette palette = fixture.field->palette();
+    const QColor text = palette.color(QPalette::Text);
+    palette.setColor(QPalette::Text, QColor(0xe0, 0x20, 0xe0));
+    fixture.field->setPalette(palette);
+    const QImage after = fixture.field->grab().toImage().copy(badge);
+    QVERIFY(after != before);
+
+    palette.setColor(QPalette::Text, text);
+    fixture.field->setPalette(palette);
+    QCOMPARE(fixture.field->grab().toImage().copy(badge), before);
 }
 
 // A long password scrolls within the field and never runs under the symbols.
