@@ -14,7 +14,7 @@ startupRuns=$((2 * runs + 1))
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \
-    >/dev/null
+    fingerprint_bench >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d)
@@ -43,6 +43,8 @@ echo "Running the derivation benchmarks ($runs runs each)..." >&2
 medians 4 "$bin/derivation_bench" --benchmark_min_time=0.2 >"$work/figures.txt"
 echo "Running the strings file benchmarks ($runs runs each)..." >&2
 medians 3 "$bin/stringsfile_bench" >>"$work/figures.txt"
+echo "Running the fingerprint benchmark ($runs runs each)..." >&2
+medians 4 "$bin/fingerprint_bench" --benchmark_min_time=0.2 >>"$work/figures.txt"
 
 # Start-up: whole processes, in turn so that a busy spell hits all of them alike.
 mkdir -p "$work/empty" "$work/large" "$work/huge" "$work/longline" "$work/shortline"
@@ -151,6 +153,8 @@ awk '
             large = figure[tasks[t] "/1000000"] / 1000000
             row(tasks[t] " per node, 1M vs 10k", time(large), time(small), large / small, 1.3)
         }
+        compare("key press with fingerprint", "KeyPress/fingerprint", "KeyPress/plain", 1.2)
+        compare("  (the fingerprint hash alone)", "Fingerprint/hash", "KeyPress/plain", 0)
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
         compare("start-up, a 5 MB line", "startup/longline", "startup/shortline", 2.0)

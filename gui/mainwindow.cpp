@@ -9,6 +9,7 @@
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
+#include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
 #include "gui/removerowcommand.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 {
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
+    new FingerprintBadge(form.qlePassword);
 
     stringsPopupMenu = new QMenu;
     stringsPopupMenu->addAction(form.insertRowAction);

@@ -10,8 +10,9 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
-    # the accessibility test reads the program's events on a private AT-SPI bus
-    at-spi2-core gir1.2-atspi-2.0 python3-gi dbus
+    # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
+    # private D-Bus session
+    at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
 )

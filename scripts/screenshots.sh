@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the main window and the character-set dialog under Xvfb.
-# Usage: scripts/screenshots.sh path/to/varnik  (writes docs/main-window.png and docs/dialog.png)
+# Usage: scripts/screenshots.sh path/to/varnik
+# (writes docs/main-window.png, docs/fingerprint.png and docs/dialog.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,10 +37,13 @@ xdotool key Tab Down Up
 xdotool key Tab Tab Tab space
 sleep 0.5
 import -window "$window" docs/main-window.png
+# The master password field with its fingerprint, three times as large: under the 19-pixel-high
+# menu bar, at x 60 and y 6 of the window's central widget, 217 by 19 pixels.
+convert docs/main-window.png -crop 217x19+60+25 +repage -scale 300% docs/fingerprint.png
 
 xdotool key ctrl+o
 dialog=$(timeout 10 xdotool search --sync --name "Character Set Settings")
 xdotool windowmove --sync "$dialog" 0 0
 sleep 0.5
 import -window "$dialog" docs/dialog.png
-echo "wrote docs/main-window.png and docs/dialog.png"
+echo "wrote docs/main-window.png, docs/fingerprint.png and docs/dialog.png"

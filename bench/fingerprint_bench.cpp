@@ -1,0 +1,88 @@
+// Typing into the master password field: a key press into the field with its fingerprint (the
+// hash and the repaint of the symbols) against a key press into a plain field, each with the
+// field's repaint.
+#include "core/passwordfingerprint.h"
+#include "gui/applicationfont.h"
+#include "gui/fingerprintbadge.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// A master password of a typical length, already typed.
+const QString masterPassword = QStringLiteral("correct horse 42");
+
+// A field as the main window has it: its size, masked, with the password typed, in a window of
+// its own that is active and has the field focused, so that both kinds of field blink their
+// cursors and draw their focus frames alike.
+std::unique_ptr<QWidget> fieldWindow(bool withFingerprint)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(330, 40);
+    auto *field = new QLineEdit(window.get());
+    field->setGeometry(60, 6, 217, 19);
+    field->setEchoMode(QLineEdit::Password);
+    if (withFingerprint)
+        new FingerprintBadge(field);
+    field->setText(masterPassword);
+    window->show();
+    window->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    return window;
+}
+
+// One key press a round, a character and a Backspace in turn, so that the text keeps its length;
+// the field is repainted at once, as it would be before the next key.
+void typeIntoField(benchmark::State &state, bool withFingerprint)
+{
+    const std::unique_ptr<QWidget> window = fieldWindow(withFingerprint);
+    auto *field = window->findChild<QLineEdit *>();
+    if (!field->hasFocus()) {
+        state.SkipWithError("the field did not get the focus");
+        return;
+    }
+    QKeyEvent character(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    bool typed = false;
+    for (auto _ : state) {
+        QApplication::sendEvent(field, typed ? &backspace : &character);
+        typed = !typed;
+        field->repaint();
+    }
+    if (field->text() != masterPassword && field->text() != masterPassword + QLatin1Char('x'))
+        state.SkipWithError("the key presses did not reach the field");
+}
+
+void fingerprintAlone(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PasswordFingerprint::of(masterPassword));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Widgets need a display; none is needed for the figures.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setFont(ApplicationFont::font());
+    benchmark::RegisterBenchmark("KeyPress/plain", typeIntoField, false);
+    benchmark::RegisterBenchmark("KeyPress/fingerprint", typeIntoField, true);
+    benchmark::RegisterBenchmark("Fingerprint/hash", fingerprintAlone);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

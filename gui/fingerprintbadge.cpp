@@ -1,0 +1,184 @@
+// Shows the master password's fingerprint inside the right end of its field.
+#include "gui/fingerprintbadge.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QtMath>
+
+namespace {
+
+const int gap = 2;
+
+// Screen readers present the badge as a picture with a name and the symbols as its description;
+// a plain widget would be an anonymous filler.
+QAccessibleInterface *accessibleBadge(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("FingerprintBadge") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+QPainterPath polygonPath(const QList<QPointF> &points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    return path;
+}
+
+// Each shape in the unit square, drawn a little smaller where its area would outweigh the others.
+QPainterPath unitShape(PasswordFingerprint::Shape shape)
+{
+    QPainterPath path;
+    switch (shape) {
+    case PasswordFingerprint::Circle:
+        path.addEllipse(QRectF(0.06, 0.06, 0.88, 0.88));
+        break;
+    case PasswordFingerprint::Square:
+        path.addRect(QRectF(0.12, 0.12, 0.76, 0.76));
+        break;
+    case PasswordFingerprint::Triangle:
+        path = polygonPath({{0.5, 0.04}, {0.98, 0.9}, {0.02, 0.9}});
+        break;
+    case PasswordFingerprint::Diamond:
+        path = polygonPath({{0.5, 0.0}, {1.0, 0.5}, {0.5, 1.0}, {0.0, 0.5}});
+        break;
+    case PasswordFingerprint::Star: {
+        QList<QPointF> points;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 0.21 : 0.52;
+            const qreal angle = qDegreesToRadians(-90.0 + 36.0 * i);
+            points.append({0.5 + radius * qCos(angle), 0.55 + radius * qSin(angle)});
+        }
+        path = polygonPath(points);
+        break;
+    }
+    case PasswordFingerprint::Cross:
+        path = polygonPath(
+            {{0.34, 0.0}, {0.66, 0.0}, {0.66, 0.34}, {1.0, 0.34}, {1.0, 0.66}, {0.66, 0.66},
+                {0.66, 1.0}, {0.34, 1.0}, {0.34, 0.66}, {0.0, 0.66}, {0.0, 0.34}, {0.34, 0.34}});
+        break;
+    case PasswordFingerprint::Heart:
+        path.moveTo(0.5, 0.95);
+        path.cubicTo(0.1, 0.65, 0.0, 0.45, 0.02, 0.3);
+        path.cubicTo(0.05, 0.05, 0.4, 0.0, 0.5, 0.25);
+        path.cubicTo(0.6, 0.0, 0.95, 0.05, 0.98, 0.3);
+        path.cubicTo(1.0, 0.45, 0.9, 0.65, 0.5, 0.95);
+        path.closeSubpath();
+        break;
+    case PasswordFingerprint::Moon: {
+        QPainterPath disc;
+        disc.addEllipse(QRectF(0.02, 0.02, 0.96, 0.96));
+        QPainterPath bite;
+        bite.addEllipse(QRectF(0.36, -0.08, 0.8, 0.8));
+        path = disc.subtracted(bite);
+        break;
+    }
+    }
+    return path;
+}
+
+} // namespace
+
+FingerprintBadge::FingerprintBadge(QLineEdit *field)
+    : QWidget(field)
+    , field(field)
+{
+    static const bool accessibleBadgeInstalled
+        = (QAccessible::installFactory(accessibleBadge), true);
+    Q_UNUSED(accessibleBadgeInstalled)
+
+    setAccessibleName(tr("Master password fingerprint"));
+    fitIntoField();
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::showFingerprintOf);
+    showFingerprintOf(field->text());
+}
+
+bool FingerprintBadge::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == field
+        && (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange))
+        fitIntoField();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FingerprintBadge::fitIntoField()
+{
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const int height = qMax(0, field->height() - 2 * frame);
+    // A symbol fills the height inside the frame but for a gap above and below.
+    const int size = qMax(1, height - 2 * gap);
+    const int width = PasswordFingerprint::symbolCount * (size + gap) + gap;
+    setGeometry(field->width() - frame - width, frame, width, height);
+
+    QMargins margins = field->textMargins();
+    margins.setRight(width);
+    field->setTextMargins(margins);
+
+    if (size != symbolSize) {
+        symbolSize = size;
+        pixmaps.fill(QPixmap());
+    }
+}
+
+void FingerprintBadge::showFingerprintOf(const QString &text)
+{
+    // An empty field has nothing to recognise; the margin stays, so the text never moves.
+    if (text.isEmpty()) {
+        hide();
+        setToolTip(QString());
+        setAccessibleDescription(QString());
+        return;
+    }
+    symbols = PasswordFingerprint::of(text);
+    const QString words = PasswordFingerprint::describe(symbols);
+    setToolTip(words);
+    setAccessibleDescription(words);
+    show();
+    update();
+}
+
+void FingerprintBadge::changeEvent(QEvent *event)
+{
+    // The outline follows the field's text colour.
+    if (event->type() == QEvent::PaletteChange)
+        pixmaps.fill(QPixmap());
+    QWidget::changeEvent(event);
+}
+
+const QPixmap &FingerprintBadge::pixmapOf(const PasswordFingerprint::Symbol &symbol)
+{
+    QPixmap &pixmap = pixmaps[symbol.shape * PasswordFingerprint::colourCount + symbol.colour];
+    const qreal ratio = devicePixelRatioF();
+    if (!pixmap.isNull() && pixmap.devicePixelRatio() == ratio)
+        return pixmap;
+
+    pixmap = QPixmap(QSize(symbolSize, symbolSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Outlined in the field's text colour, so that black stands out on a dark background and
+    // yellow on a light one.
+    painter.setPen(QPen(palette().color(QPalette::Text), 1.0));
+    painter.setBrush(QColor::fromRgb(PasswordFingerprint::colourValue(symbol.colour)));
+    // Half a pixel in and one pixel less, so that the outline stays inside the pixmap.
+    painter.translate(0.5, 0.5);
+    const qreal scale = symbolSize - 1;
+    painter.drawPath(QTransform::fromScale(scale, scale).map(unitShape(symbol.shape)));
+    return pixmap;
+}
+
+void FingerprintBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int top = (height() - symbolSize) / 2;
+    for (int i = 0; i < PasswordFingerprint::symbolCount; ++i)
+        painter.drawPixmap(gap + i * (symbolSize + gap), top, pixmapOf(symbols[i]));
+}
