@@ -55,12 +55,14 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
 
     // Everything secret that the derivation writes shares one block of Crypto++'s, which wipes
     // itself on every way out in a way the compiler cannot drop (one wipe for all three keeps
-    // the cost down): the input bytes, the digest and its hexadecimal text with its NUL. The
-    // block stays on the stack unless the input is very long.
+    // the cost down): the input bytes, the digest and, in the hexadecimal modes, its text with
+    // its NUL. The block stays on the stack unless the input is very long.
+    const bool hexadecimal = selection.hexLowercaseSelected || selection.hexUppercaseSelected;
     const std::size_t inputSize = std::size_t(publicString.size() + masterPassword.size());
     const int digestSize = HashCatalogue::digestSize(hashIndex);
+    const std::size_t hexSize = hexadecimal ? 2 * std::size_t(digestSize) + 1 : 0;
     CryptoPP::SecBlockWithHint<CryptoPP::byte, 512> secrets(
-        inputSize + 3 * std::size_t(digestSize) + 1);
+        inputSize + std::size_t(digestSize) + hexSize);
     CryptoPP::byte *const input = secrets.data();
     CryptoPP::byte *const digest = input + inputSize;
     char *const hex = reinterpret_cast<char *>(digest + digestSize);
@@ -70,7 +72,7 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     HashCatalogue::calculateDigest(hashIndex, digest, input, inputSize);
 
     DerivationResult result;
-    if (selection.hexLowercaseSelected || selection.hexUppercaseSelected) {
+    if (hexadecimal) {
         // Lower case wins should both flags be set.
         const bool upperCase = !selection.hexLowercaseSelected;
         encodeDigestAsHex(digest, digestSize, hex, upperCase);
