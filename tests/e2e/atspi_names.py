@@ -23,6 +23,29 @@ from atspisession import (MAIN_TITLE, Atspi, abort, check, children, descendants
 DIALOG_TITLE = "Character Set Settings"
 SECRET = "s3cret horse"
 
+# Controls that each window must have once, by role and by what Orca says for them.
+MAIN_CONTROLS = [
+    (Atspi.Role.PASSWORD_TEXT, "Password:"),
+    (Atspi.Role.TREE, "Public strings"),
+    (Atspi.Role.TEXT, "Current Varnik Password"),
+    (Atspi.Role.COMBO_BOX, "Hashfunction:"),
+    (Atspi.Role.CHECK_BOX, "Hide"),
+    (Atspi.Role.PUSH_BUTTON, "Make Varnik"),
+    (Atspi.Role.PUSH_BUTTON, "Copy"),
+    (Atspi.Role.PUSH_BUTTON, "Copy first 8 Chars"),
+]
+DIALOG_CONTROLS = [
+    (Atspi.Role.RADIO_BUTTON, "All printable ASCII characters"),
+    (Atspi.Role.RADIO_BUTTON, "Character Groups"),
+    (Atspi.Role.RADIO_BUTTON, "Custom:"),
+    (Atspi.Role.TEXT, "Custom character set"),
+    (Atspi.Role.RADIO_BUTTON, "Lowercase Hexadecimal"),
+    (Atspi.Role.RADIO_BUTTON, "Uppercase Hexadecimal"),
+    (Atspi.Role.CHECK_BOX, "a-z"),
+    (Atspi.Role.PUSH_BUTTON, "OK"),
+    (Atspi.Role.PUSH_BUTTON, "Cancel"),
+]
+
 # The items of views and menus are no controls of the window.
 VIEW_ROLES = (Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE, Atspi.Role.LIST,
               Atspi.Role.MENU_BAR, Atspi.Role.COMBO_BOX)
@@ -82,15 +105,20 @@ def focusable_controls(window):
             and has_state(node, Atspi.StateType.SHOWING)]
 
 
-def find_window(application, role, title):
+def window_on_bus(application, role, title, missing):
+    """The application's window with the role and title, once it is on the bus; ends the test
+    with the failed check `missing` when it does not come."""
     def probe():
         application.clear_cache()
         return next((node for node in children(application)
                      if node.get_role() == role and node.get_name() == title), None)
-    return wait_for(15, probe)
+    window = wait_for(15, probe)
+    if window is None:
+        abort(missing)
+    return window
 
 
-def check_window(window, title, expected_count, expected_names):
+def check_window(window, title, expected_count, expected_controls):
     controls = focusable_controls(window)
     check(len(controls) == expected_count,
           "%s: %d focusable controls" % (title, expected_count),
@@ -99,7 +127,7 @@ def check_window(window, title, expected_count, expected_names):
     check(not nameless, "%s: every focusable control is named" % title, ", ".join(nameless))
     identities = set((tuple(labels_of(node)), node.get_name()) for node in controls)
     check(len(identities) == len(controls), "%s: no two controls sound alike" % title)
-    for role, name in expected_names:
+    for role, name in expected_controls:
         found = [node for node in controls
                  if node.get_role() == role and identification(node) == name]
         check(len(found) == 1, "%s: %s '%s'" % (title, Atspi.Role(role).value_nick, name))
@@ -142,36 +170,15 @@ def check_fingerprint(application, main_window):
 def main():
     program = enter_private_session()
     with running(program, strings="a\n    nested\nz\n") as varnik:
-        main_window = find_window(varnik.application, Atspi.Role.FRAME, MAIN_TITLE)
-        if main_window is None:
-            abort("the main window is on the accessibility bus")
-        check_window(main_window, "main window", 8, [
-            (Atspi.Role.PASSWORD_TEXT, "Password:"),
-            (Atspi.Role.TREE, "Public strings"),
-            (Atspi.Role.TEXT, "Current Varnik Password"),
-            (Atspi.Role.COMBO_BOX, "Hashfunction:"),
-            (Atspi.Role.CHECK_BOX, "Hide"),
-            (Atspi.Role.PUSH_BUTTON, "Make Varnik"),
-            (Atspi.Role.PUSH_BUTTON, "Copy"),
-            (Atspi.Role.PUSH_BUTTON, "Copy first 8 Chars"),
-        ])
+        main_window = window_on_bus(varnik.application, Atspi.Role.FRAME, MAIN_TITLE,
+                                    "the main window is on the accessibility bus")
+        check_window(main_window, "main window", 8, MAIN_CONTROLS)
         check_fingerprint(varnik.application, main_window)
 
         keys("ctrl+o")
-        dialog = find_window(varnik.application, Atspi.Role.DIALOG, DIALOG_TITLE)
-        if dialog is None:
-            abort("Ctrl+O opens the character-set dialog")
-        check_window(dialog, "dialog", 15, [
-            (Atspi.Role.RADIO_BUTTON, "All printable ASCII characters"),
-            (Atspi.Role.RADIO_BUTTON, "Character Groups"),
-            (Atspi.Role.RADIO_BUTTON, "Custom:"),
-            (Atspi.Role.TEXT, "Custom character set"),
-            (Atspi.Role.RADIO_BUTTON, "Lowercase Hexadecimal"),
-            (Atspi.Role.RADIO_BUTTON, "Uppercase Hexadecimal"),
-            (Atspi.Role.CHECK_BOX, "a-z"),
-            (Atspi.Role.PUSH_BUTTON, "OK"),
-            (Atspi.Role.PUSH_BUTTON, "Cancel"),
-        ])
+        dialog = window_on_bus(varnik.application, Atspi.Role.DIALOG, DIALOG_TITLE,
+                               "Ctrl+O opens the character-set dialog")
+        check_window(dialog, "dialog", 15, DIALOG_CONTROLS)
 
         focus(DIALOG_TITLE)
         keys("Escape")
