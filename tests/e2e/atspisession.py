@@ -22,7 +22,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 MAIN_TITLE = "Varnik 2.0.0 - strong unique passwords"
-PRIVATE_SESSION = "VARNIK_ATSPI_PRIVATE_SESSION"
+# Names the folder for all that one run makes; set, it says the script runs in its private bus.
+SCRATCH = "VARNIK_ATSPI_SCRATCH"
 TOOLS = ("dbus-run-session", "Xvfb", "xdotool")
 
 results = {"passed": 0, "failed": 0}
@@ -63,8 +64,14 @@ def enter_private_session():
     for tool in TOOLS:
         if shutil.which(tool) is None:
             sys.exit("atspi: '%s' is missing; run scripts/deps.sh" % tool)
-    if os.environ.get(PRIVATE_SESSION) != "1":
-        os.environ[PRIVATE_SESSION] = "1"
+    if SCRATCH not in os.environ:
+        scratch = tempfile.mkdtemp(prefix="varnik-atspi-")
+        os.environ[SCRATCH] = scratch
+        # The session bus starts the accessibility bus with the environment it got itself, so
+        # the runtime folder must be ours before it starts: else that bus binds a socket in the
+        # user's home, where a second test running at the same time finds it taken.
+        os.environ["XDG_RUNTIME_DIR"] = os.path.join(scratch, "runtime")
+        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
         os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         # exec, not a child: a ctest time-out then ends the whole session, not just a parent.
@@ -103,9 +110,11 @@ def start_xvfb(scratch):
     """Starts an X server on a free display and returns it with the display's number, empty when
     it did not start."""
     read_end, write_end = os.pipe()
+    # Not on the script's own output either: a server left behind would keep ctest waiting.
+    log = open(os.path.join(scratch, "xvfb.log"), "w")
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stderr=open(os.path.join(scratch, "xvfb.log"), "w"))
+        pass_fds=[write_end], stdout=log, stderr=log)
     os.close(write_end)
     # The number and its line feed come in two writes, and the server closes the pipe after
     # them: reading to the end keeps it from writing into a closed pipe when several start.
@@ -162,7 +171,7 @@ def running(program, strings):
     """Runs the program on a private X server until the block ends, and yields its process and
     its application on the accessibility bus. Every process it started is ended and its scratch
     folder removed, also when a check aborts the test."""
-    scratch = tempfile.mkdtemp()
+    scratch = os.environ[SCRATCH]
     processes = []
     try:
         server, display = start_xvfb(scratch)
@@ -170,9 +179,6 @@ def running(program, strings):
         if not display:
             abort("Xvfb started")
         os.environ["DISPLAY"] = ":" + display
-        # Qt and the AT-SPI bus launcher keep their sockets here, not in the user's own folder.
-        os.environ["XDG_RUNTIME_DIR"] = os.path.join(scratch, "runtime")
-        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
 
         process = start_program(program, scratch, strings)
         processes.append(process)
