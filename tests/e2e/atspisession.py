@@ -111,10 +111,10 @@ def start_xvfb(scratch):
     it did not start."""
     read_end, write_end = os.pipe()
     # Not on the script's own output either: a server left behind would keep ctest waiting.
-    log = open(os.path.join(scratch, "xvfb.log"), "w")
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=log, stderr=log)
+    with open(os.path.join(scratch, "xvfb.log"), "w") as log:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp"], pass_fds=[write_end], stdout=log, stderr=log)
     os.close(write_end)
     # The number and its line feed come in two writes, and the server closes the pipe after
     # them: reading to the end keeps it from writing into a closed pipe when several start.
@@ -136,9 +136,9 @@ def start_program(program, scratch, strings):
     # the X server, not on the offscreen platform that the rest of the suite uses.
     environment.pop("AT_SPI_BUS_ADDRESS", None)
     environment.pop("QT_QPA_PLATFORM", None)
-    return subprocess.Popen([os.path.join(app_dir, "varnik")], cwd=app_dir, env=environment,
-                            stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(scratch, "varnik.log"), "w"))
+    with open(os.path.join(scratch, "varnik.log"), "w") as log:
+        return subprocess.Popen([os.path.join(app_dir, "varnik")], cwd=app_dir, env=environment,
+                                stdout=subprocess.DEVNULL, stderr=log)
 
 
 def registered_application(process):
