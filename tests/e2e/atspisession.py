@@ -1,0 +1,233 @@
+"""What the AT-SPI end-to-end tests share: the real program on a private X server and a private
+D-Bus session, found on the accessibility bus, driven with xdotool, and the reporting of checks.
+
+A script calls enter_private_session() first, runs the program with `with running(...)`, reports
+with check() and ends with finish(). Needs Xvfb, xdotool, dbus-run-session, at-spi2-core,
+gir1.2-atspi-2.0 and python3-gi (scripts/deps.sh installs them), and Debian's own Python, the one
+that python3-gi serves.
+"""
+
+import collections
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+MAIN_TITLE = "Varnik 2.0.0 - strong unique passwords"
+# Names the folder for all that one run makes; set, it says the script runs in its private bus.
+SCRATCH = "VARNIK_ATSPI_SCRATCH"
+TOOLS = ("dbus-run-session", "Xvfb", "xdotool")
+
+results = {"passed": 0, "failed": 0}
+
+
+def note(text):
+    print("atspi: " + text, flush=True)
+
+
+def check(condition, description, detail=""):
+    """Counts and prints one check; a failed one goes on, so that one run shows every fault."""
+    if condition:
+        results["passed"] += 1
+        note("ok: " + description)
+    else:
+        results["failed"] += 1
+        note("FAIL: " + description + (": " + detail if detail else ""))
+
+
+def finish():
+    """Prints how many checks passed and failed, and exits 1 when any failed."""
+    note("%d passed, %d failed" % (results["passed"], results["failed"]))
+    sys.exit(1 if results["failed"] else 0)
+
+
+def abort(description, detail=""):
+    """Fails a check that the rest of the test cannot do without, and ends the test."""
+    check(False, description, detail)
+    finish()
+
+
+def enter_private_session():
+    """Returns the program named on the command line. The first call runs this script again
+    inside a session bus of its own, so that the accessibility bus, its registry and its events
+    belong to this test alone and never to the desktop's."""
+    if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit("usage: %s path/to/varnik (an executable)" % os.path.basename(sys.argv[0]))
+    for tool in TOOLS:
+        if shutil.which(tool) is None:
+            sys.exit("atspi: '%s' is missing; run scripts/deps.sh" % tool)
+    if SCRATCH not in os.environ:
+        scratch = tempfile.mkdtemp(prefix="varnik-atspi-")
+        os.environ[SCRATCH] = scratch
+        # The session bus starts the accessibility bus with the environment it got itself, so
+        # the runtime folder must be ours before it starts: else that bus binds a socket in the
+        # user's home, where a second test running at the same time finds it taken.
+        os.environ["XDG_RUNTIME_DIR"] = os.path.join(scratch, "runtime")
+        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
+        os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # exec, not a child: a ctest time-out then ends the whole session, not just a parent.
+        os.execvp("dbus-run-session",
+                  ["dbus-run-session", "--", sys.executable, os.path.abspath(sys.argv[0]),
+                   sys.argv[1]])
+    return os.path.realpath(sys.argv[1])
+
+
+def pump():
+    """Runs what is pending on GLib's main context: without it no event reaches a listener."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(seconds, probe):
+    """Polls the probe, pumping events between polls, until it returns something true; None when
+    the time is up."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        pump()
+        result = probe()
+        if result:
+            return result
+        time.sleep(0.05)
+    return None
+
+
+def settle(seconds):
+    """Keeps pumping for a while, for what has no state to poll (a listener's registration)."""
+    wait_for(seconds, lambda: False)
+
+
+def start_xvfb(scratch):
+    """Starts an X server on a free display and returns it with the display's number, empty when
+    it did not start."""
+    read_end, write_end = os.pipe()
+    # Not on the script's own output either: a server left behind would keep ctest waiting.
+    with open(os.path.join(scratch, "xvfb.log"), "w") as log:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp"], pass_fds=[write_end], stdout=log, stderr=log)
+    os.close(write_end)
+    # The number and its line feed come in two writes, and the server closes the pipe after
+    # them: reading to the end keeps it from writing into a closed pipe when several start.
+    with os.fdopen(read_end, "rb") as pipe:
+        display = pipe.read().decode().strip()
+    return server, display
+
+
+def start_program(program, scratch, strings):
+    """Starts a copy of the program in a folder of its own, beside a strings file with the
+    given text, so that the test never reads or writes the files of the build."""
+    app_dir = os.path.join(scratch, "app")
+    os.mkdir(app_dir)
+    shutil.copy(program, os.path.join(app_dir, "varnik"))
+    with open(os.path.join(app_dir, "varnikstrings.txt"), "w") as strings_file:
+        strings_file.write(strings)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # Qt 6.4 never registers on the bus when it is handed the bus's address; and it must run on
+    # the X server, not on the offscreen platform that the rest of the suite uses.
+    environment.pop("AT_SPI_BUS_ADDRESS", None)
+    environment.pop("QT_QPA_PLATFORM", None)
+    with open(os.path.join(scratch, "varnik.log"), "w") as log:
+        return subprocess.Popen([os.path.join(app_dir, "varnik")], cwd=app_dir, env=environment,
+                                stdout=subprocess.DEVNULL, stderr=log)
+
+
+def registered_application(process):
+    """The program's application on the AT-SPI desktop, told by its process id."""
+    desktop = Atspi.get_desktop(0)
+    return next((node for node in children(desktop) if node.get_process_id() == process.pid),
+                None)
+
+
+def print_logs(scratch):
+    for log in ("xvfb.log", "varnik.log"):
+        with open(os.path.join(scratch, log)) as text:
+            print(log + ":\n" + text.read(), file=sys.stderr)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+Program = collections.namedtuple("Program", "process application")
+
+
+@contextlib.contextmanager
+def running(program, strings):
+    """Runs the program on a private X server until the block ends, and yields its process and
+    its application on the accessibility bus. Every process it started is ended and its scratch
+    folder removed, also when a check aborts the test."""
+    scratch = os.environ[SCRATCH]
+    processes = []
+    try:
+        server, display = start_xvfb(scratch)
+        processes.append(server)
+        if not display:
+            abort("Xvfb started")
+        os.environ["DISPLAY"] = ":" + display
+
+        process = start_program(program, scratch, strings)
+        processes.append(process)
+        Atspi.init()
+        application = wait_for(20, lambda: registered_application(process))
+        if application is None:
+            print_logs(scratch)
+            abort("the program registered on the accessibility bus")
+        yield Program(process, application)
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                stop(process)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def children(node):
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
+def descendants(node, into=lambda child: True):
+    """Every node below this one, depth first; `into` tells whether to walk below a child."""
+    for child in children(node):
+        yield child
+        if into(child):
+            yield from descendants(child, into)
+
+
+def find(node, predicate):
+    return next((child for child in descendants(node) if predicate(child)), None)
+
+
+def focus(title):
+    """Gives the keyboard to the visible X window with the title: without a window manager a
+    window gets it only when asked to."""
+    found = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title],
+        capture_output=True, text=True, timeout=15).stdout.split()
+    if not found:
+        abort("the window '%s' is on screen" % title)
+    subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True, timeout=15)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True, timeout=30)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True, timeout=30)
