@@ -5,6 +5,7 @@
 #include "readonlydirectory.h"
 #include "scratchmount.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,50 +17,18 @@
 #include <QTreeView>
 
 namespace {
-// The tree as "A{B,C},D", to compare shapes and texts at a glance.
-QString dump(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
-{
-    QStringList parts;
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        QString part = index.data().toString();
-        if (model->rowCount(index) > 0)
-            part += QLatin1Char('{') + dump(model, index) + QLatin1Char('}');
-        parts << part;
-    }
-    return parts.join(QLatin1Char(','));
-}
-
-// A window on a directory, shown and active so that shortcuts reach it.
-struct Fixture
+// The window with the tree's four commands at hand.
+struct Fixture : WindowFixture
 {
     explicit Fixture(const QString &directory)
-        : window(directory, nullptr)
+        : WindowFixture(directory)
+        , insertRow(action("insertRowAction"))
+        , removeRow(action("removeRowAction"))
+        , insertChild(action("insertChildAction"))
+        , saveStrings(action("saveStringsAction"))
     {
-        tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
-        model = tree->model();
-        insertRow = window.findChild<QAction *>(QStringLiteral("insertRowAction"));
-        removeRow = window.findChild<QAction *>(QStringLiteral("removeRowAction"));
-        insertChild = window.findChild<QAction *>(QStringLiteral("insertChildAction"));
-        saveStrings = window.findChild<QAction *>(QStringLiteral("saveStringsAction"));
     }
 
-    bool showActive()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    QModelIndex current() const { return tree->selectionModel()->currentIndex(); }
-    void setCurrent(const QModelIndex &index)
-    {
-        tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    }
-
-    MainWindow window;
-    QTreeView *tree;
-    QAbstractItemModel *model;
     QAction *insertRow;
     QAction *removeRow;
     QAction *insertChild;
@@ -96,7 +65,7 @@ void TestTreeCommands::startWithoutFile()
     QVERIFY(f.saveStrings->isEnabled());
 
     f.insertChild->trigger();
-    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("[No data]"));
     QCOMPARE(f.current(), f.model->index(0, 0));
     QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.model->index(0, 0)});
     QVERIFY(f.insertRow->isEnabled());
@@ -117,17 +86,17 @@ void TestTreeCommands::shortcuts()
     f.tree->setFocus();
 
     QTest::keyClick(f.tree, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("[No data]"));
     QVERIFY(f.model->setData(f.model->index(0, 0), QStringLiteral("first")));
 
     QTest::keyClick(f.tree, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(f.tree, Qt::Key_R);
-    QCOMPARE(dump(f.model), QStringLiteral("first,[No data]"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("first,[No data]"));
     QCOMPARE(f.current(), f.model->index(0, 0));
 
     QTest::keyClick(f.tree, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(f.tree, Qt::Key_R);
-    QCOMPARE(dump(f.model), QStringLiteral("[No data]"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("[No data]"));
 }
 
 void TestTreeCommands::editTriggers()
@@ -151,7 +120,7 @@ void TestTreeCommands::editTriggers()
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("  gamma\t "));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(dump(f.model), QStringLiteral("alpha,gamma"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("alpha,gamma"));
 }
 
 void TestTreeCommands::insertChildGoesFirst()
@@ -162,7 +131,7 @@ void TestTreeCommands::insertChildGoesFirst()
     QVERIFY(f.showActive());
     f.setCurrent(f.model->index(0, 0));
     f.insertChild->trigger();
-    QCOMPARE(dump(f.model), QStringLiteral("P{[No data],a,b},Q"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("P{[No data],a,b},Q"));
     const QModelIndex parent = f.model->index(0, 0);
     QCOMPARE(f.current(), f.model->index(0, 0, parent));
     QCOMPARE(f.tree->selectionModel()->selectedIndexes().size(), 1);
@@ -177,7 +146,7 @@ void TestTreeCommands::insertRowFollowsCurrent()
     const QModelIndex a = f.model->index(0, 0, f.model->index(0, 0));
     f.setCurrent(a);
     f.insertRow->trigger();
-    QCOMPARE(dump(f.model), QStringLiteral("P{a,[No data],b},Q"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("P{a,[No data],b},Q"));
     QCOMPARE(f.current().data().toString(), QStringLiteral("a"));
     QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.current()});
 }
@@ -191,7 +160,7 @@ void TestTreeCommands::removeRowTakesSubtree()
     ModalWatcher watcher;
     f.setCurrent(f.model->index(0, 0));
     f.removeRow->trigger();
-    QCOMPARE(dump(f.model), QStringLiteral("Q"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("Q"));
     QVERIFY(watcher.boxes.isEmpty());
 }
 
@@ -216,7 +185,7 @@ void TestTreeCommands::saveWritesFile()
     QCOMPARE(
         watcher.boxes[0].text, QStringLiteral("The strings have been saved to varnikstrings.txt"));
     QCOMPARE(readAll(path), QByteArray("A\n    B\n        G\n"));
-    QCOMPARE(dump(f.model), QStringLiteral("A{B{G}}"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("A{B{G}}"));
 }
 
 void TestTreeCommands::saveEmptyTree()
@@ -253,7 +222,7 @@ void TestTreeCommands::saveFailures()
     Fixture f(dir.path());
     f.setCurrent(QModelIndex());
     f.insertChild->trigger();
-    const QString before = dump(f.model);
+    const QString before = dumpTree(f.model);
     ModalWatcher watcher;
     f.saveStrings->trigger();
 
@@ -266,7 +235,7 @@ void TestTreeCommands::saveFailures()
         fileExists ? QStringList {"varnikstrings.txt"} : QStringList());
     if (fileExists)
         QCOMPARE(readAll(dir.filePath(QStringLiteral("varnikstrings.txt"))), previous);
-    QCOMPARE(dump(f.model), before);
+    QCOMPARE(dumpTree(f.model), before);
 }
 
 void TestTreeCommands::saveOnFullDisk()
@@ -319,7 +288,7 @@ void TestTreeCommands::editedTreeSurvivesRestart()
         }
         // Refused: the node keeps its placeholder rather than vanishing on reload.
         QVERIFY(!f.model->setData(f.current(), QStringLiteral(" \t ")));
-        saved = dump(f.model);
+        saved = dumpTree(f.model);
         ModalWatcher watcher;
         f.saveStrings->trigger();
         QCOMPARE(watcher.boxes.size(), 1);
@@ -329,7 +298,7 @@ void TestTreeCommands::editedTreeSurvivesRestart()
         QStringLiteral("leading{trailing{tab inside{line break{é ü{plain,[No data]},"
                        "[No data]},[No data]},[No data]},[No data]},[No data]"));
     Fixture restarted(dir.path());
-    QCOMPARE(dump(restarted.model), saved);
+    QCOMPARE(dumpTree(restarted.model), saved);
 }
 
 QTEST_MAIN(TestTreeCommands)
