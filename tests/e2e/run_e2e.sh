@@ -116,29 +116,27 @@ find_visible() {
 
 gone() { ! xdotool search --onlyvisible --name "$1"; }
 
-# close_message_box TITLE_REGEX: the modal box must show up; Return presses its OK button.
-close_message_box() {
-    local box
-    box=$(find_visible "$1")
-    [[ -n "$box" ]] || abort "the message box '$1' did not appear"
-    pass "message box '$1' shown"
+# answer_box TITLE_REGEX KEYS...: the modal box must show up, KEYS answer it, and it must close.
+answer_box() {
+    local title=$1 box
+    shift
+    box=$(find_visible "$title")
+    [[ -n "$box" ]] || abort "the box '$title' did not appear"
+    pass "box '$title' shown"
     xdotool windowfocus --sync "$box"
-    keys Return
-    wait_for 10 gone "$1" || abort "the message box '$1' did not close"
+    keys "$@"
+    wait_for 10 gone "$title" || abort "the box '$title' did not close"
+}
+
+# close_message_box TITLE_REGEX: Return presses the box's OK button; back to the main window.
+close_message_box() {
+    answer_box "$1" Return
     focus_main
 }
 
-# answer_quit_question KEYS...: the question about unsaved strings must show up, and KEYS answer
-# it. The focus starts on Save, the default; Tab moves it to Discard; Escape is Cancel.
-answer_quit_question() {
-    local box
-    box=$(find_visible '^Unsaved Strings$')
-    [[ -n "$box" ]] || abort "the question 'Unsaved Strings' did not appear"
-    pass "the question 'Unsaved Strings' shown"
-    xdotool windowfocus --sync "$box"
-    keys "$@"
-    wait_for 10 gone '^Unsaved Strings$' || abort "the question 'Unsaved Strings' did not close"
-}
+# answer_quit_question KEYS...: the question about unsaved strings. The focus starts on Save, the
+# default; Tab moves it to Discard; Escape is Cancel.
+answer_quit_question() { answer_box '^Unsaved Strings$' "$@"; }
 
 clipboard() { xclip -o -selection clipboard "$@"; }
 # Only a clipboard that the program owns counts: xclip fails while nobody owns it.
@@ -386,11 +384,7 @@ keys ctrl+z ctrl+shift+z
 close_window "$window"
 answer_quit_question Return
 # The confirmation comes before the program ends, so there is no main window to go back to.
-saved_box=$(find_visible '^Strings saved$')
-[[ -n "$saved_box" ]] || abort "run $run: Save in the question showed no 'Strings saved'"
-pass "run $run: Save in the question confirms the save"
-xdotool windowfocus --sync "$saved_box"
-keys Return
+answer_box '^Strings saved$' Return
 wait_exit "run $run: closing the window, then Save"
 check_equal "run $run: Save wrote the new node" \
     "$(printf 'a\n    [No data]\n    %s\n    nested\nz\n.' "$edited")" \
