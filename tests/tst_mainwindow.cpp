@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -431,8 +432,18 @@ void TestMainWindow::displayIsMonospace()
     QCOMPARE(display->font().family(), QStringLiteral("Terminal"));
     QCOMPARE(display->wordWrapMode(), QTextOption::WrapAnywhere);
     QCOMPARE(display->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY2(
-        QFontInfo(display->font()).fixedPitch(), qPrintable(QFontInfo(display->font()).family()));
+    // What the user sees: every printable ASCII character takes the same width in the face the
+    // display really resolves to. fontconfig leaves the spacing of some monospaced faces
+    // undeclared, so QFontInfo::fixedPitch() is no guide.
+    const QFontMetricsF metrics(display->font());
+    const qreal width = metrics.horizontalAdvance(QLatin1Char(' '));
+    QVERIFY(width > 0);
+    for (char c = '!'; c <= '~'; ++c) {
+        QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(c)), width),
+            qPrintable(QStringLiteral("'%1' in %2")
+                           .arg(QLatin1Char(c))
+                           .arg(QFontInfo(display->font()).family())));
+    }
 }
 
 void TestMainWindow::help_data()
