@@ -25,7 +25,7 @@ int latin1MarkWidth(int symbolSize)
 
 int strengthMarkWidth(int symbolSize)
 {
-    return qMax(4, symbolSize / 2);
+    return qMax(5, symbolSize / 2 + 1);
 }
 
 // Screen readers present the badge as a picture with a name and the symbols as its description;
@@ -271,14 +271,17 @@ void FingerprintBadge::paintEvent(QPaintEvent *)
         painter.drawText(latin1MarkRect(), Qt::AlignCenter, QStringLiteral("?"));
     }
 
-    // A bar filled a quarter further for each span, so that it reads without its colour too.
+    // A bar inside an outline, filled a quarter further for each span, so that it reads without
+    // its colour too; even the weakest fills enough of it to be seen.
     if (PasswordStrength::guessesPerSecond(hashIndex) <= 0)
         return;
     const PasswordStrength::Span span = PasswordStrength::spanOf(strength.secondsToFind(hashIndex));
     const QRect bar = strengthMarkRect();
-    const int filled = bar.height() * (span + 1) / (PasswordStrength::Centuries + 1);
+    const QRect inside = bar.adjusted(1, 1, -1, -1);
+    const int quarters = span + 1;
+    const int filled = (inside.height() * quarters + 3) / 4;
     painter.fillRect(
-        bar.left(), bar.bottom() + 1 - filled, bar.width(), filled, strengthColour(span));
+        inside.left(), inside.bottom() + 1 - filled, inside.width(), filled, strengthColour(span));
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -374,11 +375,9 @@ void TestFingerprintBadge::showsTheStrength()
     const QRect markRect = fixture.badge->strengthMarkRect();
     const QImage mark = fixture.badgeArea(markRect);
     QCOMPARE(spansIn(mark), QList<PasswordStrength::Span> {span});
-    const int expectedRows = markRect.height() * (span + 1) / 4;
-    const int rows = rowsWith(mark, FingerprintBadge::strengthColour(span));
-    // The outline covers the top and the bottom row.
-    QVERIFY2(rows <= expectedRows && rows >= expectedRows - 2,
-        qPrintable(QStringLiteral("%1 rows filled, %2 expected").arg(rows).arg(expectedRows)));
+    // Inside the outline's top and bottom row.
+    const int expectedRows = qCeil((markRect.height() - 2) * (span + 1) / 4.0);
+    QCOMPARE(rowsWith(mark, FingerprintBadge::strengthColour(span)), expectedRows);
 }
 
 // Another hash function changes the time, the words and the colour at once; a badge with
