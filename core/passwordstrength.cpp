@@ -23,23 +23,24 @@ struct Rate
 // hashcat 6.2.6 benchmark published for that card, by hashcat mode (in brackets). Salting with
 // the public string costs an attacker next to nothing, so the unsalted modes stand for the
 // derivation. Where hashcat has no mode for a function, the row takes the figure of its nearest
-// relative that has one, named in the comment; each of those is at least as fast as the
-// function itself, so the time shown errs short, never long.
+// relative that has one, as named, made faster where the function does less work, so that the
+// time shown errs short rather than long.
 const Rate rates[] = {
-    {"MD2", 164e9}, // no mode: MD5 (0), of the same family
+    {"MD2", 164e9}, // no mode: MD5 (0), a relative that is much faster
     {"MD4", 290e9}, // MD4 (900)
     {"MD5", 164e9}, // MD5 (0)
-    {"RIPEMD-128", 28e9}, // no mode: RIPEMD-160 (6000)
+    {"RIPEMD-128", 35e9}, // no mode: RIPEMD-160 (6000) times 80/64, for 64 steps to its 80
     {"RIPEMD-160", 28e9}, // RIPEMD-160 (6000)
-    {"RIPEMD-256", 28e9}, // no mode: RIPEMD-160 (6000)
-    {"RIPEMD-320", 28e9}, // no mode: RIPEMD-160 (6000)
+    {"RIPEMD-256", 35e9}, // no mode: as RIPEMD-128, whose steps it runs
+    {"RIPEMD-320", 28e9}, // no mode: RIPEMD-160 (6000), whose steps it runs
     {"SHA-1", 51e9}, // SHA1 (100)
-    {"SHA-224", 22e9}, // SHA2-256 (1400), whose compression function it runs
+    {"SHA-224", 22e9}, // SHA2-224 (1300): SHA2-256's compression function, at its figure (1400)
     {"SHA-256", 22e9}, // SHA2-256 (1400)
-    {"SHA-384", 7.5e9}, // SHA2-512 (1700), whose compression function it runs
+    {"SHA-384", 7.5e9}, // SHA2-384 (10800): SHA2-512's compression function, at its figure (1700)
     {"SHA-512", 7.5e9}, // SHA2-512 (1700)
-    {"Tiger", 7.5e9}, // no mode: SHA2-512 (1700), the nearest 64-bit design
-    {"WHIRLPOOL", 2e9}, // Whirlpool (6100)
+    // No mode: SHA2-512 (1700), the nearest 64-bit design, which needs none of Tiger's table
+    // look-ups that are slow on a graphics card.
+    {"Tiger", 7.5e9}, {"WHIRLPOOL", 2e9}, // Whirlpool (6100)
 };
 
 struct Unit
