@@ -4,20 +4,11 @@
 #include "core/characterset.h"
 #include "core/charactersetselection.h"
 #include "core/hashcatalogue.h"
+#include "core/latin1text.h"
 
 #include <cryptopp/secblock.h>
 
 namespace {
-
-// The same bytes as QString::toLatin1(): "?" for every code unit above U+00FF.
-unsigned char *appendLatin1(unsigned char *out, const QString &text)
-{
-    for (const QChar unit : text) {
-        const char16_t value = unit.unicode();
-        *out++ = value > 0xff ? '?' : static_cast<unsigned char>(value);
-    }
-    return out;
-}
 
 DerivationResult failure(DerivationResult::Status status)
 {
@@ -68,7 +59,7 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     char *const hex = reinterpret_cast<char *>(digest + digestSize);
 
     // The public string runs straight into the password, with nothing between them.
-    appendLatin1(appendLatin1(input, publicString), masterPassword);
+    Latin1Text::encode(Latin1Text::encode(input, publicString), masterPassword);
     HashCatalogue::calculateDigest(hashIndex, digest, input, inputSize);
 
     DerivationResult result;

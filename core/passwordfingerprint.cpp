@@ -2,7 +2,8 @@
 // before it derives a wrong password.
 #include "core/passwordfingerprint.h"
 
-#include <QStringEncoder>
+#include "core/latin1text.h"
+
 #include <QStringList>
 
 #include <cryptopp/secblock.h>
@@ -38,16 +39,14 @@ const char *const shapeNames[PasswordFingerprint::shapeCount]
 
 PasswordFingerprint::Symbols PasswordFingerprint::of(const QString &masterPassword)
 {
-    // Stateless, so that a lone surrogate at the end is encoded rather than held back.
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // The bytes the derivation hashes, so that master passwords that derive alike look alike.
     // Secure blocks, so that neither the password's bytes nor its digest outlive the call.
-    CryptoPP::SecByteBlock bytes(static_cast<size_t>(encoder.requiredSpace(masterPassword.size())));
-    char *const begin = reinterpret_cast<char *>(bytes.data());
-    const char *const end = encoder.appendToBuffer(begin, masterPassword);
+    CryptoPP::SecByteBlock bytes(static_cast<size_t>(masterPassword.size()));
+    Latin1Text::encode(bytes.data(), masterPassword);
 
     CryptoPP::SHA256 hash;
     hash.Update(reinterpret_cast<const CryptoPP::byte *>(domainLabel), sizeof domainLabel);
-    hash.Update(bytes.data(), static_cast<size_t>(end - begin));
+    hash.Update(bytes.data(), bytes.size());
     CryptoPP::SecByteBlock digest(CryptoPP::SHA256::DIGESTSIZE);
     hash.Final(digest.data());
 

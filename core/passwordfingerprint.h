@@ -32,8 +32,9 @@ public:
     };
     using Symbols = std::array<Symbol, symbolCount>;
 
-    // The fingerprint of exactly the typed text, from its UTF-8 bytes. These answers are pinned
-    // by tests: a change here would make every user's picture unfamiliar.
+    // The fingerprint of the master password as the derivation reads it: Latin-1, with "?" for
+    // every unit above U+00FF. These answers are pinned by tests: a change here would make every
+    // user's picture unfamiliar.
     static Symbols of(const QString &masterPassword);
 
     static QString shapeName(Shape shape);

@@ -1,8 +1,11 @@
 // Shows the master password's fingerprint inside the right end of its field.
 #include "gui/fingerprintbadge.h"
 
+#include "core/latin1text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,6 +16,17 @@
 namespace {
 
 const int gap = 2;
+
+// The room beside the symbols for the outside-Latin-1 mark and the strength mark.
+int latin1MarkWidth(int symbolSize)
+{
+    return qMax(3, (symbolSize + 1) / 2);
+}
+
+int strengthMarkWidth(int symbolSize)
+{
+    return qMax(5, symbolSize / 2 + 1);
+}
 
 // Screen readers present the badge as a picture with a name and the symbols as its description;
 // a plain widget would be an anonymous filler.
@@ -100,6 +114,56 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     showFingerprintOf(field->text());
 }
 
+void FingerprintBadge::followHashFunction(QComboBox *box)
+{
+    connect(box, &QComboBox::currentIndexChanged, this, &FingerprintBadge::setHashIndex);
+    setHashIndex(box->currentIndex());
+}
+
+void FingerprintBadge::setHashIndex(int index)
+{
+    hashIndex = index;
+    // Only a fingerprint on show is told again; a cleared badge says nothing.
+    if (!isHidden()) {
+        updateWords();
+        update();
+    }
+}
+
+QColor FingerprintBadge::strengthColour(PasswordStrength::Span span)
+{
+    // From the fingerprint's palette: vermillion, orange, yellow, bluish green.
+    switch (span) {
+    case PasswordStrength::Hours:
+        return QColor(0xd5, 0x5e, 0x00);
+    case PasswordStrength::Days:
+        return QColor(0xe6, 0x9f, 0x00);
+    case PasswordStrength::Years:
+        return QColor(0xf0, 0xe4, 0x42);
+    case PasswordStrength::Centuries:
+        break;
+    }
+    return QColor(0x00, 0x9e, 0x73);
+}
+
+QRect FingerprintBadge::symbolRect(int position) const
+{
+    return QRect(
+        gap + position * (symbolSize + gap), (height() - symbolSize) / 2, symbolSize, symbolSize);
+}
+
+QRect FingerprintBadge::latin1MarkRect() const
+{
+    const QRect last = symbolRect(PasswordFingerprint::symbolCount - 1);
+    return QRect(last.right() + 1 + gap, last.top(), latin1MarkWidth(symbolSize), symbolSize);
+}
+
+QRect FingerprintBadge::strengthMarkRect() const
+{
+    const QRect latin1 = latin1MarkRect();
+    return QRect(latin1.right() + 1 + gap, latin1.top(), strengthMarkWidth(symbolSize), symbolSize);
+}
+
 bool FingerprintBadge::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == field
@@ -114,7 +178,8 @@ void FingerprintBadge::fitIntoField()
     const int height = qMax(0, field->height() - 2 * frame);
     // A symbol fills the height inside the frame but for a gap above and below.
     const int size = qMax(1, height - 2 * gap);
-    const int width = PasswordFingerprint::symbolCount * (size + gap) + gap;
+    const int width = PasswordFingerprint::symbolCount * (size + gap) + latin1MarkWidth(size) + gap
+        + strengthMarkWidth(size) + 2 * gap;
     setGeometry(field->width() - frame - width, frame, width, height);
 
     QMargins margins = field->textMargins();
@@ -137,11 +202,26 @@ void FingerprintBadge::showFingerprintOf(const QString &text)
         return;
     }
     symbols = PasswordFingerprint::of(text);
-    const QString words = PasswordFingerprint::describe(symbols);
+    outsideLatin1 = Latin1Text::countOutside(text);
+    strength = PasswordStrength::estimate(text);
+    show();
+    updateWords();
+    update();
+}
+
+void FingerprintBadge::updateWords()
+{
+    QStringList sentences {PasswordFingerprint::describe(symbols)};
+    if (outsideLatin1 == 1)
+        sentences.append(tr("1 character outside Latin-1: it counts as \"?\""));
+    else if (outsideLatin1 > 1)
+        sentences.append(
+            tr("%1 characters outside Latin-1: each counts as \"?\"").arg(outsideLatin1));
+    sentences.append(strength.describe(hashIndex));
+    // One sentence a line in the tool tip, and a pause between them for a screen reader.
+    const QString words = sentences.join(QLatin1String(".\n")) + QLatin1Char('.');
     setToolTip(words);
     setAccessibleDescription(words);
-    show();
-    update();
 }
 
 void FingerprintBadge::changeEvent(QEvent *event)
@@ -178,7 +258,31 @@ const QPixmap &FingerprintBadge::pixmapOf(const PasswordFingerprint::Symbol &sym
 void FingerprintBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int top = (height() - symbolSize) / 2;
     for (int i = 0; i < PasswordFingerprint::symbolCount; ++i)
-        painter.drawPixmap(gap + i * (symbolSize + gap), top, pixmapOf(symbols[i]));
+        painter.drawPixmap(symbolRect(i).topLeft(), pixmapOf(symbols[i]));
+
+    const QColor outline = palette().color(QPalette::Text);
+    if (outsideLatin1 > 0) {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(symbolSize);
+        painter.setFont(font);
+        painter.setPen(outline);
+        painter.drawText(latin1MarkRect(), Qt::AlignCenter, QStringLiteral("?"));
+    }
+
+    // A bar inside an outline, filled a quarter further for each span, so that it reads without
+    // its colour too; even the weakest fills enough of it to be seen.
+    if (PasswordStrength::guessesPerSecond(hashIndex) <= 0)
+        return;
+    const PasswordStrength::Span span = PasswordStrength::spanOf(strength.secondsToFind(hashIndex));
+    const QRect bar = strengthMarkRect();
+    const QRect inside = bar.adjusted(1, 1, -1, -1);
+    const int quarters = span + 1;
+    const int filled = (inside.height() * quarters + 3) / 4;
+    painter.fillRect(
+        inside.left(), inside.bottom() + 1 - filled, inside.width(), filled, strengthColour(span));
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(bar.adjusted(0, 0, -1, -1));
 }

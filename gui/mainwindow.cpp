@@ -47,7 +47,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 {
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
-    new FingerprintBadge(form.qlePassword);
+    auto *badge = new FingerprintBadge(form.qlePassword);
+    badge->followHashFunction(form.qcbHashAlgo);
 
     stringsPopupMenu = new QMenu;
     stringsPopupMenu->addAction(form.insertRowAction);

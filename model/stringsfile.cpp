@@ -1,6 +1,7 @@
 // The rules of the strings file: its encoding, line layout and what a stored text may hold.
 #include "model/stringsfile.h"
 
+#include "core/latin1text.h"
 #include "model/stringsfilestate.h"
 
 #include <QFile>
@@ -23,16 +24,7 @@ bool breaksValue(QChar character)
 // text, in which every unit above U+00FF has become "?".
 bool droppedAtEnd(QChar character)
 {
-    return character.unicode() <= 0xff && character.isSpace();
-}
-
-// Latin-1 with "?" for every unit above U+00FF; returns the end of what it wrote.
-char *encode(char *out, QStringView text)
-{
-    const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = units[i] > 0xff ? '?' : char(units[i]);
-    return out + text.size();
+    return Latin1Text::fits(character) && character.isSpace();
 }
 
 } // namespace
@@ -147,7 +139,8 @@ char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsi
         if (column > 0)
             *out++ = char(valueSeparator);
         lastValueStart = out;
-        out = encode(out, texts[column]);
+        out = reinterpret_cast<char *>(
+            Latin1Text::encode(reinterpret_cast<unsigned char *>(out), texts[column]));
     }
     // The reader trims every line's end, so white space there would not come back. Leaving it
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.
@@ -168,7 +161,7 @@ QString StringsFile::storableText(const QString &text)
                 result.append(u' ');
             inBreak = true;
         } else {
-            result.append(character);
+            result.append(Latin1Text::fits(character) ? character : QChar(Latin1Text::replacement));
             inBreak = false;
         }
     }

@@ -43,7 +43,8 @@ public:
 
     // The text as an edit stores it, changed only where the file could not give it back: the
     // white space that the reader drops at either end goes, and each run of line feeds, tabs or
-    // NULs inside becomes one space. Units above U+00FF stay, though the file and the hash see
-    // "?" for each. Empty if nothing is left.
+    // NULs inside becomes one space; each unit above U+00FF becomes "?", as the file and the
+    // hash read it, so that two texts that derive the same password look the same. Empty if
+    // nothing is left.
     static QString storableText(const QString &text);
 };

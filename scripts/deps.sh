@@ -6,6 +6,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libcrypto++-dev
+    # estimates the master password's strength
+    libzxcvbn-dev
     # a narrow face that fits the fixed-size forms
     fonts-liberation fonts-dejavu-core
     # the end-to-end test drives the real program on an X server

@@ -297,8 +297,10 @@ void TestAccessibility::fingerprintIsANamedPicture()
 
     QTest::keyClicks(windows.password, QStringLiteral("correct horse battery staple"));
     QVERIFY(!badge->state().invisible);
-    QCOMPARE(badge->text(QAccessible::Description),
-        QStringLiteral("yellow square, green circle, black heart"));
+    const QStringList sentences = badge->text(QAccessible::Description).split(QLatin1Char('\n'));
+    QCOMPARE(sentences.first(), QStringLiteral("yellow square, green circle, black heart."));
+    QVERIFY2(sentences.last().startsWith(QStringLiteral("Strength: about 10^")),
+        qPrintable(sentences.last()));
 }
 
 QTEST_MAIN(TestAccessibility)

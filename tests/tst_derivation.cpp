@@ -3,6 +3,7 @@
 #include "core/charactersetselection.h"
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
+#include "core/latin1text.h"
 #include "selections.h"
 
 #include <QtTest>
@@ -588,15 +589,19 @@ void TestDerivation::latin1Substitution_data()
     QTest::addColumn<QString>("publicString");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("outside");
 
     QTest::newRow("euro sign in the public string")
-        << units({0x73, 0x20ac, 0x74, 0x65}) << QStringLiteral("pw") << QByteArray("s?tepw");
+        << units({0x73, 0x20ac, 0x74, 0x65}) << QStringLiteral("pw") << QByteArray("s?tepw") << 1;
     QTest::newRow("cyrillic in the password")
-        << QStringLiteral("site") << units({0x0436, 0x0061, 0x0416}) << QByteArray("site?a?");
+        << QStringLiteral("site") << units({0x0436, 0x0061, 0x0416}) << QByteArray("site?a?") << 2;
     QTest::newRow("non-BMP character gives two")
-        << QStringLiteral("a") << units({0xd83d, 0xde00, 0x62}) << QByteArray("a??b");
+        << QStringLiteral("a") << units({0xd83d, 0xde00, 0x62}) << QByteArray("a??b") << 2;
     QTest::newRow("Latin-1 kept as its own byte")
-        << units({0x00e9, 0x00ff}) << units({0x00a0, 0x0100}) << QByteArray::fromHex("e9ffa03f");
+        << units({0x00e9, 0x00ff}) << units({0x00a0, 0x0100}) << QByteArray::fromHex("e9ffa03f")
+        << 1;
+    QTest::newRow("question mark typed")
+        << QStringLiteral("?") << QStringLiteral("a?") << QByteArray("?a?") << 0;
 }
 
 void TestDerivation::latin1Substitution()
@@ -604,8 +609,19 @@ void TestDerivation::latin1Substitution()
     QFETCH(QString, publicString);
     QFETCH(QString, password);
     QFETCH(QByteArray, bytes);
+    QFETCH(int, outside);
 
-    QCOMPARE((publicString + password).toLatin1(), bytes);
+    const QString text = publicString + password;
+    QCOMPARE(text.toLatin1(), bytes);
+    // The program's own conversion, which the fingerprint, the strength and the tree share with
+    // the derivation, gives the same bytes.
+    QByteArray encoded(text.size() + 1, '*');
+    const unsigned char *end
+        = Latin1Text::encode(reinterpret_cast<unsigned char *>(encoded.data()), text);
+    QCOMPARE(end - reinterpret_cast<const unsigned char *>(encoded.constData()), text.size());
+    QCOMPARE(encoded, bytes + '*');
+    QCOMPARE(Latin1Text::countOutside(text), outside);
+
     for (const int index : {2, 9, 12}) {
         const QString expected = QString::fromLatin1(HashCatalogue::digest(index, bytes).toHex());
         QCOMPARE(hexOf(publicString, password, index), expected);

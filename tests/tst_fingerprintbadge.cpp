@@ -1,14 +1,19 @@
 // The fingerprint inside the master password field of the real window: where it sits, what it
-// shows and says as the user types, and that the field itself keeps its form.
+// shows and says as the user types, its marks for characters outside Latin-1 and for strength,
+// and that the field itself keeps its form.
+#include "core/hashcatalogue.h"
 #include "core/passwordfingerprint.h"
+#include "core/passwordstrength.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/mainwindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -20,17 +25,42 @@ struct Fixture
     QLineEdit *field = window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
     FingerprintBadge *badge = field->findChild<FingerprintBadge *>();
     QCheckBox *hide = window.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
+    QComboBox *hashFunction = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
 
     bool show()
     {
         window.show();
         return QTest::qWaitForWindowActive(&window);
     }
+
+    // The password as it stands when the user has finished typing it.
+    void enter(const QString &masterPassword)
+    {
+        field->setText(masterPassword);
+        emit field->editingFinished();
+    }
+
+    // A part of the badge, given in its own coordinates, as the field shows it.
+    QImage badgeArea(const QRect &area)
+    {
+        return field->grab(area.translated(badge->pos())).toImage();
+    }
 };
 
 QString wordsOf(const QString &masterPassword)
 {
     return PasswordFingerprint::describe(PasswordFingerprint::of(masterPassword));
+}
+
+// The symbols' own sentence, the first of the words.
+QString symbolsLine(const QString &words)
+{
+    return words.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString symbolsSentence(const QString &masterPassword)
+{
+    return wordsOf(masterPassword) + QLatin1Char('.');
 }
 
 // How many pixels of the area have exactly the colour.
@@ -43,7 +73,46 @@ int count(const QImage &image, const QRect &area, QRgb colour)
     return found;
 }
 
+// The spans whose colour the image holds.
+QList<PasswordStrength::Span> spansIn(const QImage &image)
+{
+    QList<PasswordStrength::Span> spans;
+    for (const auto span : {PasswordStrength::Hours, PasswordStrength::Days,
+             PasswordStrength::Years, PasswordStrength::Centuries}) {
+        if (count(image, image.rect(), FingerprintBadge::strengthColour(span).rgb()) > 0)
+            spans.append(span);
+    }
+    return spans;
+}
+
+// How many rows of the image hold the colour.
+int rowsWith(const QImage &image, const QColor &colour)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        rows += count(image, QRect(0, y, image.width(), 1), colour.rgb()) > 0;
+    return rows;
+}
+
+bool isPlain(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+int hashIndexOf(const char *name)
+{
+    return int(HashCatalogue::names().indexOf(QLatin1String(name)));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PasswordStrength::Span)
 
 class TestFingerprintBadge : public QObject
 {
@@ -59,6 +128,11 @@ private slots:
     void outlineFollowsThePalette();
     void textStopsBeforeTheBadge();
     void clickOnBadgeGoesToTheField();
+    void marksCharactersOutsideLatin1_data();
+    void marksCharactersOutsideLatin1();
+    void showsTheStrength_data();
+    void showsTheStrength();
+    void strengthFollowsTheHashFunction();
 };
 
 void TestFingerprintBadge::fieldKeepsItsForm()
@@ -89,11 +163,12 @@ void TestFingerprintBadge::followsTyping()
         QTest::keyClick(fixture.field, character.toLatin1());
         typed += character;
         QVERIFY(fixture.badge->isVisible());
-        QCOMPARE(fixture.badge->toolTip(), wordsOf(typed));
-        QCOMPARE(fixture.badge->accessibleDescription(), wordsOf(typed));
+        QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(typed));
+        QCOMPARE(fixture.badge->accessibleDescription(), fixture.badge->toolTip());
     }
     QTest::keyClick(fixture.field, Qt::Key_Backspace);
-    QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("correct hors")));
+    QCOMPARE(
+        symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("correct hors")));
 
     fixture.field->selectAll();
     QTest::keyClick(fixture.field, Qt::Key_Delete);
@@ -108,12 +183,12 @@ void TestFingerprintBadge::seesTheTextNotTheMask()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("s3cret"));
-    QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("s3cret")));
+    QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("s3cret")));
     fixture.hide->click();
     QCOMPARE(fixture.field->echoMode(), QLineEdit::Normal);
-    QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("s3cret")));
+    QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("s3cret")));
     fixture.hide->click();
-    QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("s3cret")));
+    QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("s3cret")));
 }
 
 void TestFingerprintBadge::paintsTheSymbols_data()
@@ -121,18 +196,18 @@ void TestFingerprintBadge::paintsTheSymbols_data()
     QTest::addColumn<QString>("masterPassword");
     // yellow square, green circle, black heart
     QTest::newRow("yellow green black") << QStringLiteral("correct horse battery staple");
-    // red circle, orange triangle, blue moon
-    QTest::newRow("red orange blue") << QStringLiteral("пароль密码\U0001F511");
-    // sky blue heart, orange square, green star
-    QTest::newRow("sky blue orange green") << QStringLiteral("Grüße, señor!");
-    // yellow square, pink star, green square
-    QTest::newRow("yellow pink green") << QStringLiteral("пароль密码\U0001F512");
+    // orange star, green heart, sky blue circle
+    QTest::newRow("orange green sky blue") << QStringLiteral("пароль密码\U0001F511");
+    // sky blue star, pink star, green cross
+    QTest::newRow("sky blue pink green") << QStringLiteral("Grüße, señor!");
+    // yellow moon, green star, blue cross
+    QTest::newRow("yellow green blue") << QStringLiteral("Grüsse, señor!");
     // blue cross, yellow triangle, black diamond
     QTest::newRow("blue yellow black")
         << QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz").repeated(8);
 }
 
-// Each third of the badge holds its symbol's colour and none of the other symbols' colours.
+// Each symbol's place holds its colour and none of the other symbols' colours.
 void TestFingerprintBadge::paintsTheSymbols()
 {
     QFETCH(QString, masterPassword);
@@ -143,10 +218,9 @@ void TestFingerprintBadge::paintsTheSymbols()
     QCOMPARE(image.size(), fixture.field->size());
 
     const PasswordFingerprint::Symbols symbols = PasswordFingerprint::of(masterPassword);
-    const QRect badge = fixture.badge->geometry();
-    const int third = badge.width() / 3;
+    const QPoint badge = fixture.badge->pos();
     for (int i = 0; i < PasswordFingerprint::symbolCount; ++i) {
-        const QRect cell(badge.left() + i * third, badge.top(), third, badge.height());
+        const QRect cell = fixture.badge->symbolRect(i).translated(badge);
         const QString where = QStringLiteral("symbol %1, %2").arg(i).arg(wordsOf(masterPassword));
         for (int colour = 0; colour < PasswordFingerprint::colourCount; ++colour) {
             const auto value
@@ -224,6 +298,119 @@ void TestFingerprintBadge::clickOnBadgeGoesToTheField()
     QTest::mouseClick(fixture.badge, Qt::LeftButton, {}, fixture.badge->rect().center());
     QVERIFY(fixture.field->hasFocus());
     QCOMPARE(fixture.field->cursorPosition(), 3);
+}
+
+void TestFingerprintBadge::marksCharactersOutsideLatin1_data()
+{
+    QTest::addColumn<QString>("masterPassword");
+    QTest::addColumn<QString>("sentence");
+
+    QTest::newRow("latin-1 only") << QStringLiteral("Grüße, señor!") << QString();
+    QTest::newRow("question mark typed") << QStringLiteral("why?") << QString();
+    QTest::newRow("one euro sign") << QStringLiteral(
+        "price 5€") << QStringLiteral("1 character outside Latin-1: it counts as \"?\".");
+    QTest::newRow("cyrillic") << QStringLiteral(
+        "пароль123") << QStringLiteral("6 characters outside Latin-1: each counts as \"?\".");
+    // One emoji is two code units, and the derivation reads two "?".
+    QTest::newRow("emoji") << QStringLiteral("key\U0001F511")
+                           << QStringLiteral("2 characters outside Latin-1: each counts as \"?\".");
+}
+
+// The mark and the words show when the derivation reads part of the password as "?", and only
+// then.
+void TestFingerprintBadge::marksCharactersOutsideLatin1()
+{
+    QFETCH(QString, masterPassword);
+    QFETCH(QString, sentence);
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    fixture.enter(masterPassword);
+
+    const QString words = fixture.badge->toolTip();
+    QCOMPARE(fixture.badge->accessibleDescription(), words);
+    QCOMPARE(symbolsLine(words), symbolsSentence(masterPassword));
+    const QImage mark = fixture.badgeArea(fixture.badge->latin1MarkRect());
+    if (sentence.isEmpty()) {
+        QVERIFY2(!words.contains(QStringLiteral("Latin-1")), qPrintable(words));
+        QVERIFY(isPlain(mark));
+    } else {
+        QCOMPARE(words.section(QLatin1Char('\n'), 1, 1), sentence);
+        QVERIFY(!isPlain(mark));
+    }
+}
+
+void TestFingerprintBadge::showsTheStrength_data()
+{
+    QTest::addColumn<QString>("masterPassword");
+    QTest::addColumn<PasswordStrength::Span>("span");
+
+    QTest::newRow("common word") << QStringLiteral("sunshine") << PasswordStrength::Hours;
+    QTest::newRow("eight random characters")
+        << QStringLiteral("qH7#vL2p") << PasswordStrength::Days;
+    QTest::newRow("forty random characters")
+        << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj")
+        << PasswordStrength::Centuries;
+}
+
+// With SHA-256 chosen, the mark is filled a quarter further for each span, in the span's colour
+// alone, and the last sentence tells the strength with the function as the box names it.
+void TestFingerprintBadge::showsTheStrength()
+{
+    QFETCH(QString, masterPassword);
+    QFETCH(PasswordStrength::Span, span);
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    const int sha256 = hashIndexOf("SHA-256");
+    fixture.hashFunction->setCurrentIndex(sha256);
+    fixture.enter(masterPassword);
+
+    const QString words = fixture.badge->toolTip();
+    QCOMPARE(fixture.badge->accessibleDescription(), words);
+    QCOMPARE(words.section(QLatin1Char('\n'), -1),
+        PasswordStrength::estimate(masterPassword).describe(sha256) + QLatin1Char('.'));
+    QVERIFY2(
+        words.contains(QStringLiteral(" with %1 if ").arg(fixture.hashFunction->currentText())),
+        qPrintable(words));
+
+    const QRect markRect = fixture.badge->strengthMarkRect();
+    const QImage mark = fixture.badgeArea(markRect);
+    QCOMPARE(spansIn(mark), QList<PasswordStrength::Span> {span});
+    // Inside the outline's top and bottom row.
+    const int expectedRows = qCeil((markRect.height() - 2) * (span + 1) / 4.0);
+    QCOMPARE(rowsWith(mark, FingerprintBadge::strengthColour(span)), expectedRows);
+}
+
+// Another hash function changes the time, the words and the colour at once; a badge with
+// nothing on show stays silent.
+void TestFingerprintBadge::strengthFollowsTheHashFunction()
+{
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    const QString masterPassword = QStringLiteral("qH7#vL2pX");
+    const PasswordStrength strength = PasswordStrength::estimate(masterPassword);
+    const int md4 = hashIndexOf("MD4");
+    const int whirlpool = hashIndexOf("WHIRLPOOL");
+    const auto spanWith
+        = [&](int index) { return PasswordStrength::spanOf(strength.secondsToFind(index)); };
+    QVERIFY(spanWith(md4) != spanWith(whirlpool));
+
+    fixture.hashFunction->setCurrentIndex(md4);
+    fixture.enter(masterPassword);
+    for (const int index : {whirlpool, md4, whirlpool}) {
+        fixture.hashFunction->setCurrentIndex(index);
+        const QString words = fixture.badge->toolTip();
+        QCOMPARE(fixture.badge->accessibleDescription(), words);
+        QCOMPARE(words.section(QLatin1Char('\n'), -1), strength.describe(index) + QLatin1Char('.'));
+        QVERIFY(words.contains(HashCatalogue::name(index)));
+        QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
+            QList<PasswordStrength::Span> {spanWith(index)});
+    }
+
+    fixture.field->clear();
+    fixture.hashFunction->setCurrentIndex(md4);
+    QVERIFY(fixture.badge->isHidden());
+    QVERIFY(fixture.badge->toolTip().isEmpty());
+    QVERIFY(fixture.badge->accessibleDescription().isEmpty());
 }
 
 QTEST_MAIN(TestFingerprintBadge)

@@ -30,7 +30,9 @@ private slots:
 };
 
 // Worked out apart from the program: the first six bytes of SHA-256 over the label
-// "Varnik master password fingerprint 1", its terminating NUL and the password's UTF-8 bytes.
+// "Varnik master password fingerprint 1", its terminating NUL and the password's Latin-1 bytes,
+// with "?" for each code unit above U+00FF. ASCII passwords show what they did when the
+// fingerprint was taken over UTF-8.
 void TestPasswordFingerprint::knownAnswers_data()
 {
     QTest::addColumn<QString>("masterPassword");
@@ -43,24 +45,32 @@ void TestPasswordFingerprint::knownAnswers_data()
         << QStringLiteral("yellow triangle, blue triangle, blue square");
     QTest::newRow("ascii, one letter in capitals") << QStringLiteral(
         "correct horse battery stapLe") << QStringLiteral("red diamond, green moon, blue square");
-    QTest::newRow("latin-1") << QStringLiteral("Grüße, señor!")
-                             << QStringLiteral("sky blue heart, orange square, green star");
-    // The derivation hashes both the same way up to "ß"; the fingerprint sees what was typed.
-    QTest::newRow("latin-1 spelt out") << QStringLiteral(
-        "Grüsse, señor!") << QStringLiteral("sky blue circle, red star, yellow square");
-    // Cyrillic, Chinese and a key emoji, which takes a surrogate pair: none of them is Latin-1,
-    // so the derivation would hash all three alike as "?".
+    QTest::newRow("latin-1, one byte a letter") << QStringLiteral(
+        "Grüße, señor!") << QStringLiteral("sky blue star, pink star, green cross");
+    // The derivation hashes "ß" and "ss" apart, and so does the fingerprint.
+    QTest::newRow("latin-1 spelt out") << QStringLiteral("Grüsse, señor!")
+                                       << QStringLiteral("yellow moon, green star, blue cross");
+    // Cyrillic, Chinese and a key emoji, which takes a surrogate pair: the derivation reads each
+    // of their ten code units as "?", and so does the fingerprint.
     QTest::newRow("above U+00FF") << QStringLiteral("пароль密码\U0001F511")
-                                  << QStringLiteral("red circle, orange triangle, blue moon");
-    QTest::newRow("above U+00FF, another emoji") << QStringLiteral(
-        "пароль密码\U0001F512") << QStringLiteral("yellow square, pink star, green square");
+                                  << QStringLiteral("orange star, green heart, sky blue circle");
+    QTest::newRow("above U+00FF, other characters") << QStringLiteral(
+        "ключик谢谢\U0001F512") << QStringLiteral("orange star, green heart, sky blue circle");
+    QTest::newRow("above U+00FF, as it is hashed") << QStringLiteral(
+        "??????????") << QStringLiteral("orange star, green heart, sky blue circle");
+    QTest::newRow("cyrillic and digits") << QStringLiteral(
+        "пароль123") << QStringLiteral("yellow circle, orange cross, orange square");
+    QTest::newRow("cyrillic and digits, as hashed") << QStringLiteral(
+        "??????123") << QStringLiteral("yellow circle, orange cross, orange square");
     QTest::newRow("one letter") << QStringLiteral("a")
                                 << QStringLiteral("blue triangle, black square, blue triangle");
     QTest::newRow("long") << QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz").repeated(8)
                           << QStringLiteral("blue cross, yellow triangle, black diamond");
-    // A lone surrogate cannot be encoded; it is hashed as U+FFFD, the replacement character.
+    // A lone surrogate is a unit above U+00FF like any other.
     QTest::newRow("lone surrogate")
-        << units({u'a', 0xd800}) << QStringLiteral("black star, black triangle, yellow triangle");
+        << units({u'a', 0xd800}) << QStringLiteral("orange star, orange circle, sky blue square");
+    QTest::newRow("lone surrogate, as hashed")
+        << QStringLiteral("a?") << QStringLiteral("orange star, orange circle, sky blue square");
 }
 
 void TestPasswordFingerprint::knownAnswers()

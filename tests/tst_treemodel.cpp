@@ -98,6 +98,11 @@ QString unitsOf(const QString &text)
 }
 
 // The white space that reading a line drops at its ends, and what ends a line or a value early.
+bool latin1(QChar unit)
+{
+    return unit.unicode() <= 0xff;
+}
+
 bool latin1Space(QChar unit)
 {
     return unit.unicode() <= 0xff && unit.isSpace();
@@ -460,21 +465,29 @@ void TestTreeModel::setData_data()
     QTest::newRow("spaces beside a break kept")
         << edit << QVariant(QStringLiteral("a \n b")) << true << "a   b";
     QTest::newRow("other separators inside kept")
-        << edit << QVariant(QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be\u000Cf")) << true
-        << QString::fromUtf16(u"a\u2028b\u2029c\u0085d\u000Be\u000Cf");
+        << edit << QVariant(QString::fromUtf16(u"a\u0085d\u000Be\u000Cf")) << true
+        << QString::fromUtf16(u"a\u0085d\u000Be\u000Cf");
     QTest::newRow("latin-1 white space at the ends dropped")
         << edit << QVariant(QString::fromUtf16(u"\u00A0\u0085\u000Bx\u000C\u00A0\r")) << true
         << "x";
-    QTest::newRow("white space above latin-1 at the ends kept")
-        << edit << QVariant(QString::fromUtf16(u"\u3000x\u2003\u2028")) << true
-        << QString::fromUtf16(u"\u3000x\u2003\u2028");
+    // The hash and the file read each unit above U+00FF as "?", and so does the tree.
+    QTest::newRow("separators above latin-1 as ?")
+        << edit << QVariant(QString::fromUtf16(u"a\u2028b\u2029c")) << true << "a?b?c";
+    QTest::newRow("white space above latin-1 at the ends as ?")
+        << edit << QVariant(QString::fromUtf16(u"\u3000x\u2003\u2028")) << true << "?x??";
     QTest::newRow("NUL inside") << edit << QVariant(QString::fromUtf16(u"x\0\0y", 4)) << true
                                 << "x y";
     QTest::newRow("NUL at the ends")
         << edit << QVariant(QString::fromUtf16(u"\0x\0", 3)) << true << "x";
     QTest::newRow("number as text") << edit << QVariant(42) << true << "42";
-    QTest::newRow("above latin-1 kept")
-        << edit << QVariant(QString::fromUtf16(u"\u20AC")) << true << QString::fromUtf16(u"\u20AC");
+    QTest::newRow("above latin-1 as ?") << edit << QVariant(QString::fromUtf16(u"caf\u00e9\u20AC"))
+                                        << true << QString::fromUtf16(u"caf\u00e9?");
+    QTest::newRow("cyrillic domain as ?")
+        << edit << QVariant(QStringLiteral("пример.рф")) << true << "??????.??";
+    QTest::newRow("surrogate pair as two ?")
+        << edit << QVariant(QStringLiteral("key\U0001F511")) << true << "key??";
+    QTest::newRow("lone surrogate as ?")
+        << edit << QVariant(QString::fromUtf16(u"x\xD800y", 3)) << true << "x?y";
     QTest::newRow("empty refused") << edit << QVariant(QString()) << false << "old";
     QTest::newRow("white space refused")
         << edit << QVariant(QStringLiteral(" \t\r\n ")) << false << "old";
@@ -547,8 +560,9 @@ void TestTreeModel::editedTextDerivation()
     QCOMPARE(derivedHex(reloaded.index(0, 0).data().toString()), password);
 }
 
-// For any typed text, the edited node derives what its text derives by definition, and the same
-// again after a save and a fresh start; the tree around it keeps its shape.
+// For any typed text, the edited node derives what its text derives by definition, and shows the
+// same text and password again after a save and a fresh start; the tree around it keeps its
+// shape.
 void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
 {
     QTemporaryDir dir;
@@ -571,11 +585,14 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
         }
         ++stored;
         const QString kept = index.data().toString();
-        // A text that the file holds as it is stays as typed.
+        // A text that the file holds as it is stays as typed; any other shows what the file
+        // will hold.
         const bool fits = std::none_of(typed.cbegin(), typed.cend(), splitsLine)
-            && !latin1Space(typed.front()) && !latin1Space(typed.back());
+            && std::all_of(typed.cbegin(), typed.cend(), latin1) && !latin1Space(typed.front())
+            && !latin1Space(typed.back());
         if (fits)
             QVERIFY2(kept == typed, qPrintable(units));
+        QVERIFY2(std::all_of(kept.cbegin(), kept.cend(), latin1), qPrintable(units));
         const QString password = derivedHex(kept);
         QVERIFY2(password == referenceHex(kept), qPrintable(units));
 
@@ -583,6 +600,7 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
         const TreeModel reloaded(stringsHeader, StringsFile::read(path));
         const QModelIndex again = reloaded.index(1, 0);
         QVERIFY2(reloaded.rowCount() == 3 && reloaded.rowCount(again) == 1, qPrintable(units));
+        QVERIFY2(again.data().toString() == kept, qPrintable(units));
         QVERIFY2(derivedHex(again.data().toString()) == password, qPrintable(units));
         QCOMPARE(reloaded.index(0, 0, again).data().toString(), QStringLiteral("child"));
         QCOMPARE(reloaded.index(2, 0).data().toString(), QStringLiteral("last"));

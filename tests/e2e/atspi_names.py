@@ -53,11 +53,13 @@ VIEW_ROLES = (Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE, Atspi.Ro
 
 def fingerprint_words(password):
     """The fingerprint worked out here, apart from the program: the first six bytes of SHA-256
-    over the label, its NUL and the password's UTF-8 bytes pick shape and colour in turn."""
+    over the label, its NUL and the password's Latin-1 bytes ("?" for each UTF-16 code unit
+    above U+00FF) pick shape and colour in turn."""
     shapes = ["circle", "square", "triangle", "diamond", "star", "cross", "heart", "moon"]
     colours = ["black", "orange", "sky blue", "green", "yellow", "blue", "red", "pink"]
-    digest = hashlib.sha256(
-        b"Varnik master password fingerprint 1\0" + password.encode("utf-8")).digest()
+    units = password.encode("utf-16-le")
+    latin1 = bytes(units[i] if units[i + 1] == 0 else ord("?") for i in range(0, len(units), 2))
+    digest = hashlib.sha256(b"Varnik master password fingerprint 1\0" + latin1).digest()
     return ", ".join(colours[digest[2 * i + 1] % 8] + " " + shapes[digest[2 * i] % 8]
                      for i in range(3))
 
@@ -155,9 +157,14 @@ def check_fingerprint(application, main_window):
     field, badge = found
     check(badge.get_name() == "Master password fingerprint",
           "the fingerprint is a picture named 'Master password fingerprint'", badge.get_name())
-    check(badge.get_description() == fingerprint_words(SECRET),
+    sentences = badge.get_description().split("\n")
+    check(sentences[0] == fingerprint_words(SECRET) + ".",
           "the fingerprint's description names its symbols",
-          "'%s', expected '%s'" % (badge.get_description(), fingerprint_words(SECRET)))
+          "'%s', expected '%s.'" % (sentences[0], fingerprint_words(SECRET)))
+    # A first start selects MD2, the first hash function of the box.
+    check(sentences[-1].startswith("Strength: about ")
+          and sentences[-1].endswith(" with MD2 if one site password leaks."),
+          "the description ends with the strength for the selected hash function", sentences[-1])
     check(field.get_role() == Atspi.Role.PASSWORD_TEXT,
           "the typed master password is still a password text")
     exposed = [describe(node) for node in [application] + list(descendants(application))
