@@ -1,86 +1,25 @@
-// Times each derivation against a bare digest of the same bytes with the same hash class.
+// Times each derivation, per hash function and rendering, for a public string of 100 characters,
+// and for reference the digest alone of the same bytes.
 #include "core/charactersetselection.h"
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 
 #include <benchmark/benchmark.h>
-#include <cryptopp/md2.h>
-#include <cryptopp/md4.h>
-#include <cryptopp/md5.h>
-#include <cryptopp/ripemd.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/tiger.h>
-#include <cryptopp/whrlpool.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// A typical input: a 20-character public string and a 16-character master password.
-const QString publicString = QStringLiteral("accounts.example.org");
+// A long public string, as a full address with its path, and a 16-character master password.
+const QString publicString = QStringLiteral("accounts.example.org/").repeated(5).left(100);
 const QString masterPassword = QStringLiteral("correct horse 42");
-
-QByteArray inputBytes()
-{
-    return (publicString + masterPassword).toLatin1();
-}
-
-// The floor: one default-constructed hash object and one CalculateDigest, as a derivation does.
-template<class Hash> QByteArray bareDigest(const QByteArray &input)
-{
-    QByteArray digest(Hash::DIGESTSIZE, Qt::Uninitialized);
-    Hash hash;
-    hash.CalculateDigest(reinterpret_cast<unsigned char *>(digest.data()),
-        reinterpret_cast<const unsigned char *>(input.constData()), std::size_t(input.size()));
-    return digest;
-}
-
-template<class Hash> void floorDigest(benchmark::State &state)
-{
-    const QByteArray input = inputBytes();
-    const auto *bytes = reinterpret_cast<const unsigned char *>(input.constData());
-    unsigned char digest[Hash::DIGESTSIZE];
-    for (auto _ : state) {
-        Hash hash;
-        hash.CalculateDigest(digest, bytes, std::size_t(input.size()));
-        benchmark::DoNotOptimize(digest);
-        benchmark::ClobberMemory();
-    }
-}
-
-struct Floor
-{
-    void (*run)(benchmark::State &);
-    QByteArray (*digest)(const QByteArray &);
-};
-
-template<class Hash> constexpr Floor floorFor()
-{
-    return Floor {&floorDigest<Hash>, &bareDigest<Hash>};
-}
-
-// The catalogue's classes in its order; main checks each against the catalogue's digest.
-constexpr Floor floors[] = {
-    floorFor<CryptoPP::Weak1::MD2>(),
-    floorFor<CryptoPP::Weak1::MD4>(),
-    floorFor<CryptoPP::Weak1::MD5>(),
-    floorFor<CryptoPP::RIPEMD128>(),
-    floorFor<CryptoPP::RIPEMD160>(),
-    floorFor<CryptoPP::RIPEMD256>(),
-    floorFor<CryptoPP::RIPEMD320>(),
-    floorFor<CryptoPP::SHA1>(),
-    floorFor<CryptoPP::SHA224>(),
-    floorFor<CryptoPP::SHA256>(),
-    floorFor<CryptoPP::SHA384>(),
-    floorFor<CryptoPP::SHA512>(),
-    floorFor<CryptoPP::Tiger>(),
-    floorFor<CryptoPP::Whirlpool>(),
-};
 
 void derive(benchmark::State &state, int hashIndex, const CharacterSetSelection &selection)
 {
@@ -88,6 +27,19 @@ void derive(benchmark::State &state, int hashIndex, const CharacterSetSelection 
         DerivationResult result
             = Derivation::derive(publicString, masterPassword, hashIndex, selection);
         benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+}
+
+// What the hash function itself takes, which no derivation can go below.
+void digestAlone(benchmark::State &state, int hashIndex)
+{
+    const QByteArray input = (publicString + masterPassword).toLatin1();
+    unsigned char digest[HashCatalogue::maxDigestSize];
+    for (auto _ : state) {
+        HashCatalogue::calculateDigest(hashIndex, digest,
+            reinterpret_cast<const unsigned char *>(input.constData()), std::size_t(input.size()));
+        benchmark::DoNotOptimize(digest);
         benchmark::ClobberMemory();
     }
 }
@@ -128,16 +80,17 @@ QList<Rendering> renderings()
 
 int main(int argc, char *argv[])
 {
-    static_assert(std::size(floors) == 14, "one floor per catalogue row");
-    const QByteArray input = inputBytes();
     for (int index = 0; index < HashCatalogue::count(); ++index) {
-        if (floors[index].digest(input) != HashCatalogue::digest(index, input)) {
-            std::fprintf(stderr, "floor %d hashes with another class than the catalogue\n", index);
-            return EXIT_FAILURE;
-        }
         const std::string name = HashCatalogue::name(index).toStdString();
-        benchmark::RegisterBenchmark(("Floor/" + name).c_str(), floors[index].run);
+        benchmark::RegisterBenchmark(("Digest/" + name).c_str(), digestAlone, index);
         for (const Rendering &rendering : renderings()) {
+            // A derivation that stops at a check would time the check alone.
+            const DerivationResult result
+                = Derivation::derive(publicString, masterPassword, index, rendering.selection);
+            if (result.status != DerivationResult::Ok || result.text.isEmpty()) {
+                std::fprintf(stderr, "%s %s derives nothing\n", name.c_str(), rendering.name);
+                return EXIT_FAILURE;
+            }
             benchmark::RegisterBenchmark(("Derive/" + name + "/" + rendering.name).c_str(), derive,
                 index, rendering.selection);
         }

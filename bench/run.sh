@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them all and prints each figure beside its floor, the
-# ratio and whether it meets its target. Every figure is the median of several runs; the exit
+# ratio and whether it meets its target; a derivation has a time of its own as its target, and the
+# digest alone as its floor for reference. Every figure is the median of several runs; the exit
 # status is 1 when any figure is over its target.
 #   bash bench/run.sh            # 5 runs of each benchmark, 11 of each start-up
 #   RUNS=9 bash bench/run.sh     # more runs on a busy machine
@@ -125,6 +126,18 @@ awk '
         row(what, time(figure[name]), time(figure[floorName]), figure[name] / figure[floorName], \
             target)
     }
+    # A figure against a time of its own; the floor is shown for reference only.
+    function within(what, name, floorName, budget) {
+        if (!(name in figure) || !(floorName in figure)) {
+            printf "%-32s missing\n", what
+            failed++
+            return
+        }
+        printf "%-32s %11s %11s %8s  <= %s  %s\n", what, time(figure[name]), \
+            time(figure[floorName]), "", time(budget), figure[name] <= budget ? "PASS" : "FAIL"
+        if (figure[name] > budget)
+            failed++
+    }
     END {
         printf "%-32s %11s %11s %8s  %6s\n", "figure", "median", "floor", "ratio", "target"
         split("MD2 MD4 MD5 RIPEMD-128 RIPEMD-160 RIPEMD-256 RIPEMD-320 SHA-1 SHA-224 SHA-256 " \
@@ -132,8 +145,8 @@ awk '
         split("hex all grouped custom", renderings, " ")
         for (h = 1; h <= 14; h++)
             for (r = 1; r <= 4; r++)
-                compare("derive " hashes[h] " " renderings[r], \
-                    "Derive/" hashes[h] "/" renderings[r], "Floor/" hashes[h], 2.0)
+                within("derive " hashes[h] " " renderings[r], \
+                    "Derive/" hashes[h] "/" renderings[r], "Digest/" hashes[h], 20000)
         split("10000 100000 1000000", sizes, " ")
         for (s = 1; s <= 3; s++)
             compare("load " sizes[s] " nodes", "load/" sizes[s], "loadFloor/" sizes[s], 3.0)

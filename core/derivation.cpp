@@ -22,15 +22,10 @@ DerivationResult failure(DerivationResult::Status status)
 void Derivation::encodeDigestAsHex(
     const unsigned char *digest, int count, char *buffer, bool upperCase)
 {
-    // The digits of "0123456789abcdef" (or upper case) worked out rather than looked up, so
-    // the loop runs on vector registers.
-    const char letters = char((upperCase ? 'A' : 'a') - 10);
-    const auto digit = [letters](unsigned char nibble) {
-        return char(nibble < 10 ? '0' + nibble : letters + nibble);
-    };
+    const char *digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     for (int i = 0; i < count; ++i) {
-        buffer[2 * i] = digit(digest[i] >> 4);
-        buffer[2 * i + 1] = digit(digest[i] & 0x0f);
+        buffer[2 * i] = digits[digest[i] >> 4];
+        buffer[2 * i + 1] = digits[digest[i] & 0x0f];
     }
 }
 
@@ -44,31 +39,23 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     if (!HashCatalogue::isValid(hashIndex))
         return failure(DerivationResult::UnknownHash);
 
-    // Everything secret that the derivation writes shares one block of Crypto++'s, which wipes
-    // itself on every way out in a way the compiler cannot drop (one wipe for all three keeps
-    // the cost down): the input bytes, the digest and, in the hexadecimal modes, its text with
-    // its NUL. The block stays on the stack unless the input is very long.
-    const bool hexadecimal = selection.hexLowercaseSelected || selection.hexUppercaseSelected;
-    const std::size_t inputSize = std::size_t(publicString.size() + masterPassword.size());
+    // What the derivation writes of the secrets lives in Crypto++'s blocks, which wipe
+    // themselves on every way out in a way the compiler cannot drop. The public string runs
+    // straight into the password, with nothing between them.
+    CryptoPP::SecByteBlock input(std::size_t(publicString.size() + masterPassword.size()));
+    Latin1Text::encode(Latin1Text::encode(input.data(), publicString), masterPassword);
     const int digestSize = HashCatalogue::digestSize(hashIndex);
-    const std::size_t hexSize = hexadecimal ? 2 * std::size_t(digestSize) + 1 : 0;
-    CryptoPP::SecBlockWithHint<CryptoPP::byte, 512> secrets(
-        inputSize + std::size_t(digestSize) + hexSize);
-    CryptoPP::byte *const input = secrets.data();
-    CryptoPP::byte *const digest = input + inputSize;
-    char *const hex = reinterpret_cast<char *>(digest + digestSize);
-
-    // The public string runs straight into the password, with nothing between them.
-    Latin1Text::encode(Latin1Text::encode(input, publicString), masterPassword);
-    HashCatalogue::calculateDigest(hashIndex, digest, input, inputSize);
+    CryptoPP::SecByteBlock digest {std::size_t(digestSize)};
+    HashCatalogue::calculateDigest(hashIndex, digest.data(), input.data(), input.size());
 
     DerivationResult result;
-    if (hexadecimal) {
+    if (selection.hexLowercaseSelected || selection.hexUppercaseSelected) {
         // Lower case wins should both flags be set.
         const bool upperCase = !selection.hexLowercaseSelected;
-        encodeDigestAsHex(digest, digestSize, hex, upperCase);
+        CryptoPP::SecBlock<char> hex(2 * std::size_t(digestSize) + 1);
+        encodeDigestAsHex(digest.data(), digestSize, hex.data(), upperCase);
         hex[2 * digestSize] = '\0';
-        result.text = QString::fromLatin1(hex, 2 * digestSize);
+        result.text = QString::fromLatin1(hex.data(), 2 * digestSize);
         result.hexadecimal = true;
         return result;
     }
@@ -77,7 +64,7 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     if (set.isEmpty())
         return failure(DerivationResult::EmptyCharacterSet);
     result.text = CharacterSet::mapDigest(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(digest), digestSize), set);
+        QByteArray::fromRawData(reinterpret_cast<const char *>(digest.data()), digestSize), set);
     return result;
 }
 

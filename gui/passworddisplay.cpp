@@ -36,26 +36,14 @@ void PasswordDisplay::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void PasswordDisplay::mousePressEvent(QMouseEvent *event)
+// The mouse reaches the editor through its viewport only, so this one place sees every press,
+// move, release and double click.
+bool PasswordDisplay::viewportEvent(QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return QPlainTextEdit::viewportEvent(event);
     const QScopedValueRollback<bool> guard(selecting, true);
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void PasswordDisplay::mouseMoveEvent(QMouseEvent *event)
-{
-    const QScopedValueRollback<bool> guard(selecting, true);
-    QPlainTextEdit::mouseMoveEvent(event);
-}
-
-void PasswordDisplay::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QScopedValueRollback<bool> guard(selecting, true);
-    QPlainTextEdit::mouseReleaseEvent(event);
-}
-
-void PasswordDisplay::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QScopedValueRollback<bool> guard(selecting, true);
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    return QPlainTextEdit::viewportEvent(event);
 }

@@ -4,18 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-void StringsFileState::Digest::add(const char *bytes, qsizetype size)
-{
-    m_hash.Update(reinterpret_cast<const CryptoPP::byte *>(bytes), std::size_t(size));
-}
-
-QByteArray StringsFileState::Digest::result()
-{
-    QByteArray digest(int(m_hash.DigestSize()), Qt::Uninitialized);
-    m_hash.Final(reinterpret_cast<CryptoPP::byte *>(digest.data()));
-    return digest;
-}
-
 StringsFileState::StringsFileState(const QByteArray &digest)
     : m_exists(true)
     , m_digest(digest)

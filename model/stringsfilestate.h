@@ -2,10 +2,10 @@
 // overwriting the file would lose strings that are not in the tree shown.
 #pragma once
 
+#include "core/sha256.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <cryptopp/sha.h>
 
 class StringsFileState
 {
@@ -22,15 +22,7 @@ public:
 
     // The digest of a file's bytes, added in order as they are read. A digest and not the time
     // stamp, which a sync tool may keep when it replaces the file.
-    class Digest
-    {
-    public:
-        void add(const char *bytes, qsizetype size);
-        QByteArray result();
-
-    private:
-        CryptoPP::SHA256 m_hash;
-    };
+    using Digest = Sha256;
 
     // No file.
     StringsFileState() = default;

@@ -1,5 +1,6 @@
 // Guards the line between the layers: nothing under core/ or model/ may include a header of Qt
-// Gui or Qt Widgets, nor anything of the program's gui/ folder.
+// Gui or Qt Widgets, nor anything of the program's gui/ folder; and Crypto++ stays behind core/,
+// so only core's own sources include it, never a header that another layer could include.
 #include "testfiles.h"
 
 #include <QDir>
@@ -20,9 +21,16 @@ private slots:
     void checkerFlagsWidgetIncludes();
     void widgetFreeFolders_data();
     void widgetFreeFolders();
+    void checkerFlagsCryptoIncludes_data();
+    void checkerFlagsCryptoIncludes();
+    void cryptoBehindCore_data();
+    void cryptoBehindCore();
 
 private:
     QStringList forbiddenIncludes(const QString &path) const;
+    static QStringList includes(const QString &path);
+    static QStringList cryptoIncludes(const QString &path);
+    static void addSourceRows(const QString &folder, const QStringList &patterns);
 
     QDir qtHeaders;
 };
@@ -35,17 +43,26 @@ void TestLayering::initTestCase()
     QVERIFY(qtHeaders.exists(QStringLiteral("QtWidgets/QWidget")));
 }
 
-// The includes of the file that belong to Qt Gui, Qt Widgets or the program's gui/ folder.
-QStringList TestLayering::forbiddenIncludes(const QString &path) const
+// Every header the file includes, as written between the brackets or quotes.
+QStringList TestLayering::includes(const QString &path)
 {
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"),
         QRegularExpression::MultilineOption);
+
+    QStringList headers;
+    const QString text = QString::fromUtf8(readAll(path));
+    for (auto match = include.globalMatch(text); match.hasNext();)
+        headers.append(match.next().captured(1));
+    return headers;
+}
+
+// The includes of the file that belong to Qt Gui, Qt Widgets or the program's gui/ folder.
+QStringList TestLayering::forbiddenIncludes(const QString &path) const
+{
     static const QStringList guiModules {QStringLiteral("QtGui"), QStringLiteral("QtWidgets")};
 
     QStringList forbidden;
-    const QString text = QString::fromUtf8(readAll(path));
-    for (auto match = include.globalMatch(text); match.hasNext();) {
-        const QString header = match.next().captured(1);
+    for (const QString &header : includes(path)) {
         const QString module = header.section(QLatin1Char('/'), 0, 0);
         bool isForbidden = guiModules.contains(module) || module == QLatin1String("gui")
             || header.startsWith(QLatin1String("ui_"));
@@ -92,21 +109,25 @@ void TestLayering::checkerFlagsWidgetIncludes()
     QCOMPARE(forbiddenIncludes(path), forbidden);
 }
 
+// One row for each file under folder of the source tree that matches one of the patterns.
+void TestLayering::addSourceRows(const QString &folder, const QStringList &patterns)
+{
+    const QDir sourceDir(QStringLiteral(VARNIK_SOURCE_DIR));
+    QVERIFY2(sourceDir.exists(folder), qPrintable(folder));
+    QDirIterator files(
+        sourceDir.filePath(folder), patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QTest::newRow(qPrintable(sourceDir.relativeFilePath(path))) << path;
+    }
+}
+
 void TestLayering::widgetFreeFolders_data()
 {
     QTest::addColumn<QString>("path");
 
-    const QDir sourceDir(QStringLiteral(VARNIK_SOURCE_DIR));
-    for (const QString &folder : {QStringLiteral("core"), QStringLiteral("model")}) {
-        QVERIFY2(sourceDir.exists(folder), qPrintable(folder));
-        QDirIterator files(sourceDir.filePath(folder),
-            {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QTest::newRow(qPrintable(sourceDir.relativeFilePath(path))) << path;
-        }
-    }
+    for (const QString &folder : {QStringLiteral("core"), QStringLiteral("model")})
+        addSourceRows(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")});
 }
 
 void TestLayering::widgetFreeFolders()
@@ -114,6 +135,63 @@ void TestLayering::widgetFreeFolders()
     QFETCH(QString, path);
     const QStringList forbidden = forbiddenIncludes(path);
     QVERIFY2(forbidden.isEmpty(), qPrintable(forbidden.join(QStringLiteral(", "))));
+}
+
+// The includes of the file that belong to Crypto++.
+QStringList TestLayering::cryptoIncludes(const QString &path)
+{
+    QStringList crypto;
+    for (const QString &header : includes(path)) {
+        if (header.section(QLatin1Char('/'), 0, 0) == QLatin1String("cryptopp"))
+            crypto.append(header);
+    }
+    return crypto;
+}
+
+void TestLayering::checkerFlagsCryptoIncludes_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("crypto");
+
+    QTest::newRow("Crypto++ headers")
+        << QByteArray("#include <cryptopp/sha.h>\n#include \"cryptopp/secblock.h\"\n")
+        << QStringList {"cryptopp/sha.h", "cryptopp/secblock.h"};
+    QTest::newRow("spaced directive")
+        << QByteArray("  #  include <cryptopp/md5.h>\n") << QStringList {"cryptopp/md5.h"};
+    QTest::newRow("core's own digest and Qt's")
+        << QByteArray("#include \"core/sha256.h\"\n#include <QCryptographicHash>\n"
+                      "// A comment may name <cryptopp/sha.h>.\n")
+        << QStringList();
+}
+
+void TestLayering::checkerFlagsCryptoIncludes()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, crypto);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("planted.h"));
+    QVERIFY(writeAll(path, source));
+    QCOMPARE(cryptoIncludes(path), crypto);
+}
+
+void TestLayering::cryptoBehindCore_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QStringList everySource {QStringLiteral("*.h"), QStringLiteral("*.cpp")};
+    addSourceRows(QStringLiteral("gui"), everySource);
+    addSourceRows(QStringLiteral("model"), everySource);
+    // A header of core/ is what the other layers include.
+    addSourceRows(QStringLiteral("core"), {QStringLiteral("*.h")});
+}
+
+void TestLayering::cryptoBehindCore()
+{
+    QFETCH(QString, path);
+    const QStringList crypto = cryptoIncludes(path);
+    QVERIFY2(crypto.isEmpty(), qPrintable(crypto.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestLayering)

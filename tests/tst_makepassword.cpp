@@ -1,4 +1,5 @@
 // The make command of the main window: what the display holds afterwards and which warning appears.
+#include "capturedoutput.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
@@ -17,13 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-
-#if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#endif
 
 namespace {
 const QString publicString = QStringLiteral("example.com");
@@ -63,43 +57,6 @@ struct Fixture
     QLabel *countLabel;
 };
 
-#if defined(Q_OS_UNIX)
-// Sends whatever the process writes to its standard output and error into a file, from the
-// descriptors up, so that printf, std::cerr and Qt's messages are all caught.
-class StreamCapture
-{
-public:
-    explicit StreamCapture(const QString &path)
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        file = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        savedOutput = dup(STDOUT_FILENO);
-        savedError = dup(STDERR_FILENO);
-        dup2(file, STDOUT_FILENO);
-        dup2(file, STDERR_FILENO);
-    }
-
-    ~StreamCapture()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOutput, STDOUT_FILENO);
-        dup2(savedError, STDERR_FILENO);
-        close(savedOutput);
-        close(savedError);
-        close(file);
-    }
-
-    StreamCapture(const StreamCapture &) = delete;
-    StreamCapture &operator=(const StreamCapture &) = delete;
-
-private:
-    int file;
-    int savedOutput;
-    int savedError;
-};
-#endif
 } // namespace
 
 Q_DECLARE_METATYPE(Mode)
@@ -254,13 +211,12 @@ void TestMakePassword::noSecretOnStreamsOrInFiles()
     auto *copy = f.window->findChild<QPushButton *>(QStringLiteral("qpbCopy"));
     auto *copy8 = f.window->findChild<QPushButton *>(QStringLiteral("qpbCopy8"));
     QClipboard *clipboard = QApplication::clipboard();
-    QTemporaryDir streams;
-    const QString output = streams.filePath(QStringLiteral("output"));
+    QByteArray streamed;
     QStringList derived;
     {
         // Every logging category on: a stray debug line of the program or of Qt would show.
         QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
-        const StreamCapture capture(output);
+        CapturedOutput capture;
         qWarning("the capture works");
 
         ModalWatcher watcher;
@@ -289,11 +245,11 @@ void TestMakePassword::noSecretOnStreamsOrInFiles()
         f.window->findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
         QCOMPARE(watcher.boxes.size(), 2);
         QLoggingCategory::setFilterRules(QString());
+        streamed = capture.restore();
     }
 
     QStringList secrets = derived;
     secrets << masterPassword;
-    const QByteArray streamed = readAll(output);
     QVERIFY(streamed.contains("the capture works"));
     for (const QString &secret : std::as_const(secrets))
         QVERIFY2(!streamed.contains(secret.toLatin1()), qPrintable(secret));

@@ -1,5 +1,6 @@
 // Bad input and faults: huge or broken files, a save killed half-way, and secrets that must not
 // leak. The program keeps running and what the user saved stays readable.
+#include "capturedoutput.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
@@ -23,17 +24,10 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 Q_DECLARE_METATYPE(CharacterSetSelection)
 
@@ -154,65 +148,6 @@ QList<QByteArray> encodingsOf(const QString &text)
         reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
     return {text.toUtf8(), text.toLatin1(), utf16};
 }
-
-// Standard output and error of this process go to files while it lives.
-class CapturedOutput
-{
-public:
-    CapturedOutput()
-    {
-#ifdef Q_OS_UNIX
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (int stream : {1, 2}) {
-            auto file = std::make_unique<QTemporaryFile>();
-            if (!file->open())
-                return;
-            saved.append(::dup(stream));
-            ::dup2(file->handle(), stream);
-            files.push_back(std::move(file));
-        }
-        capturing = true;
-#endif
-    }
-
-    // Output not taken through restore(), such as a failed check's message, goes on to the console.
-    ~CapturedOutput()
-    {
-        const QByteArray output = restore();
-        std::fwrite(output.constData(), 1, std::size_t(output.size()), stdout);
-    }
-
-    // Ends the capture and gives all that was written.
-    QByteArray restore()
-    {
-        QByteArray output;
-#ifdef Q_OS_UNIX
-        if (!capturing)
-            return output;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (int stream : {1, 2}) {
-            ::dup2(saved.at(stream - 1), stream);
-            ::close(saved.at(stream - 1));
-        }
-        for (const auto &file : files)
-            output += fileBytes(file->fileName());
-        capturing = false;
-#endif
-        return output;
-    }
-
-    bool isCapturing() const
-    {
-        return capturing;
-    }
-
-private:
-    std::vector<std::unique_ptr<QTemporaryFile>> files;
-    QList<int> saved;
-    bool capturing = false;
-};
 
 } // namespace
 

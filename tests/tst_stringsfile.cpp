@@ -1,4 +1,5 @@
 // Tests of reading the strings file at start-up: the bytes become text as they are.
+#include "core/sha256.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -22,6 +23,8 @@ private slots:
     void readDirectoryGivesEmptyText();
     void savedFileStaysAsItIs_data();
     void savedFileStaysAsItIs();
+    void fileDigest_data();
+    void fileDigest();
 };
 
 namespace {
@@ -165,6 +168,38 @@ void TestStringsFile::savedFileStaysAsItIs()
     QCOMPARE(loadAndSave(bytes, &value), saved);
     QCOMPARE(value, firstValue);
     QCOMPARE(loadAndSave(saved), saved);
+}
+
+void TestStringsFile::fileDigest_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArray>("digest");
+
+    // Published SHA-256 answers, the message cut into the blocks a file is read in.
+    const QByteArray abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    QTest::newRow("empty file")
+        << QByteArrayList()
+        << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    QTest::newRow("one piece") << QByteArrayList {"abc"} << abc;
+    QTest::newRow("pieces, one empty") << QByteArrayList {"a", "", "bc"} << abc;
+    QTest::newRow("cut across the hash's 64-byte block")
+        << QByteArrayList {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijk",
+               "lmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu"}
+        << QByteArray("cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1");
+}
+
+void TestStringsFile::fileDigest()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArray, digest);
+
+    // Twice on one object, which starts afresh after each result.
+    Sha256 hash;
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray &piece : std::as_const(pieces))
+            hash.add(piece.constData(), piece.size());
+        QCOMPARE(hash.result().toHex(), digest);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)

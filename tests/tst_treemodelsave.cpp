@@ -1,6 +1,7 @@
 // Tests of failed saves: the old strings file stays as it was and nothing is left behind.
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
+#include "scratchmount.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -106,26 +108,25 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString work = dir.filePath(QStringLiteral("work"));
-    QVERIFY(QDir().mkdir(work));
+    // Permissions do not stop root; a file system mounted read-only does.
+    std::optional<ScratchMount> scratch;
+    if (obstacle == ReadOnlyDirectory && isRoot()) {
+        scratch.emplace();
+        if (!scratch->isMounted())
+            QSKIP("Running as root, and no tmpfs could be mounted to make a read-only directory");
+    }
+    const QString work = scratch ? scratch->path() : dir.filePath(QStringLiteral("work"));
+    QVERIFY(scratch || QDir().mkdir(work));
     Cleanup cleanup;
 
     const QString oldFile = StringsFile::pathIn(work);
     QString target = oldFile;
     switch (obstacle) {
     case ReadOnlyDirectory:
-        if (isRoot()) {
-            // Permissions do not stop root; a file system mounted read-only does.
-            if (!run(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), work}))
-                QSKIP("Running as root, and no tmpfs could be mounted to make a read-only "
-                      "directory");
-            cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
-            QVERIFY(writeAll(oldFile, oldContent));
-            QVERIFY(run(QStringLiteral("mount"),
-                {QStringLiteral("-o"), QStringLiteral("remount,ro"), work}));
+        QVERIFY(writeAll(oldFile, oldContent));
+        if (scratch) {
+            QVERIFY(scratch->makeReadOnly());
         } else {
-            QVERIFY(writeAll(oldFile, oldContent));
             QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
             cleanup.add([work] {
                 QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -182,22 +183,10 @@ void TestTreeModelSave::fullDisk()
 {
     QFETCH(bool, fillFirst);
 
-#ifndef Q_OS_LINUX
-    QSKIP("A small file system for the full-disk case is only mounted on Linux");
-#else
-    if (!isRoot())
-        QSKIP("Not running as root, so no small tmpfs can be mounted to fill up");
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString work = dir.filePath(QStringLiteral("work"));
-    QVERIFY(QDir().mkdir(work));
-    Cleanup cleanup;
-    if (!run(QStringLiteral("mount"),
-            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), work}))
-        QSKIP("mount -t tmpfs -o size=64k failed, so there is no small disk to fill");
-    cleanup.add([work] { run(QStringLiteral("umount"), {work}); });
+    const ScratchMount disk("64k");
+    if (!disk.isMounted())
+        QSKIP("No small tmpfs could be mounted to fill up: that takes root on Linux");
+    const QString work = disk.path();
 
     const QString oldFile = StringsFile::pathIn(work);
     QVERIFY(writeAll(oldFile, oldContent));
@@ -218,7 +207,6 @@ void TestTreeModelSave::fullDisk()
     QVERIFY(!error.isEmpty());
     QCOMPARE(fileBytes(oldFile), oldContent);
     QCOMPARE(listing(work), before);
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestTreeModelSave)
