@@ -18,12 +18,13 @@ namespace {
 // A master password of a typical length, already typed.
 const QString masterPassword = QStringLiteral("correct horse 42");
 
-// A field as the main window has it: its size, masked, with the password typed, in a window of
-// its own that is active and has the field focused, so that both kinds of field blink their
-// cursors and draw their focus frames alike.
+// A field as the main window has it: its size and font, masked, with the password typed, in a
+// window of its own that is active and has the field focused, so that both kinds of field blink
+// their cursors and draw their focus frames alike.
 std::unique_ptr<QWidget> fieldWindow(bool withFingerprint)
 {
     auto window = std::make_unique<QWidget>();
+    window->setFont(ApplicationFont::font());
     window->resize(330, 40);
     auto *field = new QLineEdit(window.get());
     field->setGeometry(60, 6, 217, 19);
@@ -74,7 +75,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setFont(ApplicationFont::font());
     benchmark::RegisterBenchmark("KeyPress/plain", typeIntoField, false);
     benchmark::RegisterBenchmark("KeyPress/fingerprint", typeIntoField, true);
     benchmark::RegisterBenchmark("Fingerprint/hash", fingerprintAlone);

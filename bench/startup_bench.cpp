@@ -1,7 +1,6 @@
 // Starts the real main window, or a bare one, and quits as soon as it is on screen; bench/run.sh
 // times the whole process. Prints the peak resident memory in KiB on the way out; with "repaint",
 // the median time in ns of a whole repaint of the window once it is on screen instead.
-#include "gui/applicationfont.h"
 #include "gui/mainwindow.h"
 
 #include <QApplication>
@@ -71,8 +70,6 @@ int main(int argc, char *argv[])
     } else if (arguments.size() == 3
         && (arguments.at(1) == QLatin1String("main")
             || arguments.at(1) == QLatin1String("repaint"))) {
-        // As the program's own entry point does.
-        QApplication::setFont(ApplicationFont::font());
         window = std::make_unique<MainWindow>(arguments.at(2), nullptr);
     } else {
         std::fprintf(stderr, "usage: startup_bench bare | startup_bench main|repaint DIRECTORY\n");

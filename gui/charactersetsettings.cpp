@@ -1,6 +1,7 @@
 // The character-set dialog: reads and writes the choice held by its widgets.
 #include "gui/charactersetsettings.h"
 
+#include "gui/applicationfont.h"
 #include "ui_charactersetsettings.h"
 
 #include <QEvent>
@@ -9,6 +10,8 @@ CharacterSetSettings::CharacterSetSettings(QWidget *parent)
     : QDialog(parent)
     , form(new Ui_CharacterSetSettings)
 {
+    // A window of its own: it does not follow its parent's font.
+    setFont(ApplicationFont::font());
     form->setupUi(this);
 }
 

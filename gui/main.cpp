@@ -1,5 +1,4 @@
 // Entry point: one application object, one main window.
-#include "gui/applicationfont.h"
 #include "gui/mainwindow.h"
 #include "gui/processhardening.h"
 
@@ -9,7 +8,6 @@ int main(int argc, char *argv[])
 {
     ProcessHardening::apply();
     QApplication application(argc, argv);
-    QApplication::setFont(ApplicationFont::font());
     MainWindow window;
     window.show();
     return application.exec();

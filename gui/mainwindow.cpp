@@ -8,6 +8,7 @@
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
 #include "core/settingsfile.h"
+#include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
@@ -45,6 +46,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , characterSetSettings(nullptr)
     , dataDirectory(directory)
 {
+    // Set before the widgets exist, so that they are built in it.
+    setFont(ApplicationFont::font());
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
     auto *badge = new FingerprintBadge(form.qlePassword);

@@ -8,8 +8,8 @@ packages=(
     libcrypto++-dev
     # estimates the master password's strength
     libzxcvbn-dev
-    # a narrow face that fits the fixed-size forms
-    fonts-liberation fonts-dejavu-core
+    # the form-fit test lays the forms out in these fonts alone, each as the only fonts present
+    fonts-dejavu-core fonts-freefont-ttf
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a

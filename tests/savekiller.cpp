@@ -1,5 +1,6 @@
 // Test helper: loads a strings file and saves two changed trees into it in turn, without end, until
-// the test kills it. Usage: savekiller FILE. It prints "ready" once the file has been read.
+// the test kills it. Usage: savekiller FILE. It prints "ready" once the file has been read and
+// "saved" after each save.
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -18,18 +19,25 @@ int main(int argc, char *argv[])
     std::puts("ready");
     std::fflush(stdout);
 
+    const auto save = [&model, &path] {
+        if (!model.writeToFile(path))
+            return false;
+        std::puts("saved");
+        std::fflush(stdout);
+        return true;
+    };
     // One tree has a node "first" in front, the other a node "last" at the end.
     for (;;) {
         model.insertRows(0, 1);
         model.setData(model.index(0, 0), QStringLiteral("first"));
-        if (!model.writeToFile(path))
+        if (!save())
             return 1;
         model.removeRows(0, 1);
 
         const int end = model.rowCount();
         model.insertRows(end, 1);
         model.setData(model.index(end, 0), QStringLiteral("last"));
-        if (!model.writeToFile(path))
+        if (!save())
             return 1;
         model.removeRows(end, 1);
     }

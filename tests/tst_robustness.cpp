@@ -29,6 +29,12 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 Q_DECLARE_METATYPE(CharacterSetSelection)
 
 namespace {
@@ -412,8 +418,8 @@ void TestRobustness::settingsFileBrokenWhileRunning()
 }
 
 // A save killed at any moment leaves the old file or the new one, never a mix, a shorter file or an
-// empty one. A kill can leave the save's temporary file behind; it is never read as the strings
-// file.
+// empty one; once a save has finished, never the old one again. A kill can leave the save's
+// temporary file behind; it is never read as the strings file.
 void TestRobustness::killedSaveLeavesOldOrNewFile()
 {
 #ifndef Q_OS_UNIX
@@ -440,6 +446,14 @@ void TestRobustness::killedSaveLeavesOldOrNewFile()
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
         QVERIFY(saver.waitForReadyRead(30000));
         QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));
+        // Some kills come at once, the others after one or two finished saves however slow the
+        // disk is; then each lands at a random moment of the saves that follow.
+        const int finishedSaves = run % 3;
+        for (int saves = 0; saves < finishedSaves; ++saves) {
+            while (!saver.canReadLine())
+                QVERIFY2(saver.waitForReadyRead(-1), "the saver stopped before its save");
+            QCOMPARE(saver.readLine().trimmed(), QByteArray("saved"));
+        }
         QTest::qSleep(int(random.bounded(20)));
         saver.kill();
         QVERIFY(saver.waitForFinished(30000));
@@ -451,6 +465,9 @@ void TestRobustness::killedSaveLeavesOldOrNewFile()
             qPrintable(QStringLiteral("run %1: the file holds %2 bytes that are no saved tree")
                            .arg(run)
                            .arg(after.size())));
+        QVERIFY2(finishedSaves == 0 || state > 0,
+            qPrintable(
+                QStringLiteral("run %1: the old file came back after a finished save").arg(run)));
         ++seen[state];
 
         leftBehind = entriesOf(dir.path());
@@ -461,16 +478,22 @@ void TestRobustness::killedSaveLeavesOldOrNewFile()
     qInfo("%d saves killed: %d left the old file, %d and %d one of the new ones, %lld temporary "
           "files were left behind",
         runs, seen.at(0), seen.at(1), seen.at(2), qlonglong(leftBehind.size()));
-    // The kills must have hit saves in progress as well as before the first one.
-    QVERIFY(seen.at(1) + seen.at(2) > 0);
-#ifdef Q_OS_LINUX
-    // Here the save writes an unnamed file and names it only to rename it over the old one, so a
-    // kill leaves a named one behind only in that short moment.
-    QVERIFY(leftBehind.size() <= runs / 20);
-#endif
 
     MainWindow restarted(dir.path(), nullptr);
     QVERIFY(savedByModel(*static_cast<TreeModel *>(treeOf(restarted))) == fileBytes(path));
+
+#ifdef Q_OS_LINUX
+    // Where the file system has unnamed files, the save writes one and names it only to rename
+    // it over the old one, so a kill leaves a named one behind only in that short moment.
+    // Elsewhere every kill during a save may leave one.
+    const int unnamed = ::open(
+        QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, S_IRUSR | S_IWUSR);
+    if (unnamed < 0)
+        QSKIP("The temporary folder's file system has no O_TMPFILE: the files that killed saves "
+              "left behind are not counted");
+    ::close(unnamed);
+    QVERIFY(leftBehind.size() <= runs / 20);
+#endif
 #endif
 }
 
