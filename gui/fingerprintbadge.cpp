@@ -96,8 +96,10 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     setAccessibleName(tr("Master password fingerprint"));
     fitIntoField();
     field->installEventFilter(this);
-    connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::showFingerprintOf);
-    showFingerprintOf(field->text());
+    connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::clear);
+    connect(field, &QLineEdit::editingFinished, this,
+        [this] { showFingerprintOf(this->field->text()); });
+    clear();
 }
 
 bool FingerprintBadge::eventFilter(QObject *watched, QEvent *event)
@@ -129,19 +131,29 @@ void FingerprintBadge::fitIntoField()
 
 void FingerprintBadge::showFingerprintOf(const QString &text)
 {
-    // An empty field has nothing to recognise; the margin stays, so the text never moves.
+    // An empty field has nothing to recognise.
     if (text.isEmpty()) {
-        hide();
-        setToolTip(QString());
-        setAccessibleDescription(QString());
+        clear();
         return;
     }
     symbols = PasswordFingerprint::of(text);
     const QString words = PasswordFingerprint::describe(symbols);
+    // Enter ends the editing and makes the password: one announcement is enough.
+    if (!isHidden() && accessibleDescription() == words)
+        return;
     setToolTip(words);
     setAccessibleDescription(words);
     show();
     update();
+}
+
+void FingerprintBadge::clear()
+{
+    // The margin stays, so the text never moves.
+    hide();
+    symbols = {};
+    setToolTip(QString());
+    setAccessibleDescription(QString());
 }
 
 void FingerprintBadge::changeEvent(QEvent *event)

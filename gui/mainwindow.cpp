@@ -43,11 +43,12 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , stringsPopupMenu(nullptr)
     , characterSetSettings(nullptr)
+    , fingerprintBadge(nullptr)
     , dataDirectory(directory)
 {
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
-    new FingerprintBadge(form.qlePassword);
+    fingerprintBadge = new FingerprintBadge(form.qlePassword);
 
     stringsPopupMenu = new QMenu;
     stringsPopupMenu->addAction(form.insertRowAction);
@@ -84,6 +85,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
         &MainWindow::handleCharacterSetOptions);
     connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(form.qlePassword, &QLineEdit::returnPressed, this,
+        &MainWindow::handleMakeVarnikButtonClick);
 
     createUndoActions();
     updateActions();
@@ -196,6 +199,8 @@ void MainWindow::handleHideStateChanged(int)
 
 void MainWindow::handleMakeVarnikButtonClick()
 {
+    // Making the password ends its editing, also when the focus stays in the field.
+    fingerprintBadge->showFingerprintOf(form.qlePassword->text());
     form.qteVarnikPassword->clear();
 
     const QString publicString

@@ -283,7 +283,9 @@ void TestAccessibility::masterPasswordStaysHidden()
 void TestAccessibility::fingerprintIsANamedPicture()
 {
     Windows windows;
-    QVERIFY(windows.show());
+    windows.main.show();
+    windows.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.main));
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(windows.password);
     QAccessibleInterface *badge = nullptr;
     for (int i = 0; i < field->childCount(); ++i) {
@@ -295,7 +297,12 @@ void TestAccessibility::fingerprintIsANamedPicture()
     QCOMPARE(badge->role(), QAccessible::Graphic);
     QVERIFY(badge->state().invisible);
 
+    // Said in words once the password is finished, here as the focus moves on.
+    windows.password->setFocus();
     QTest::keyClicks(windows.password, QStringLiteral("correct horse battery staple"));
+    QVERIFY(badge->state().invisible);
+    QCOMPARE(badge->text(QAccessible::Description), QString());
+    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->setFocus();
     QVERIFY(!badge->state().invisible);
     QCOMPARE(badge->text(QAccessible::Description),
         QStringLiteral("yellow square, green circle, black heart"));

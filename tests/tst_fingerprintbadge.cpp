@@ -1,12 +1,15 @@
 // The fingerprint inside the master password field of the real window: where it sits, what it
-// shows and says as the user types, and that the field itself keeps its form.
+// shows and says once the user finishes the password and nothing before, and that the field
+// itself keeps its form.
 #include "core/passwordfingerprint.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/mainwindow.h"
+#include "modalwatcher.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +27,26 @@ struct Fixture
     bool show()
     {
         window.show();
-        return QTest::qWaitForWindowActive(&window);
+        return QTest::qWaitForWindowActive(&window) && field->hasFocus();
+    }
+
+    // Each way the user finishes the password; the focus is back in the field afterwards.
+    void endEditing(const QString &how = QStringLiteral("focus"))
+    {
+        if (how == QLatin1String("focus")) {
+            hide->setFocus();
+            field->setFocus();
+        } else if (how == QLatin1String("enter")) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        }
+    }
+
+    bool isBlank() const
+    {
+        return badge->isHidden() && badge->toolTip().isEmpty()
+            && badge->accessibleDescription().isEmpty();
     }
 };
 
@@ -51,7 +73,8 @@ class TestFingerprintBadge : public QObject
 
 private slots:
     void fieldKeepsItsForm();
-    void followsTyping();
+    void showsWhenEditingEnds_data();
+    void showsWhenEditingEnds();
     void seesTheTextNotTheMask();
     void paintsTheSymbols_data();
     void paintsTheSymbols();
@@ -79,27 +102,44 @@ void TestFingerprintBadge::fieldKeepsItsForm()
     QVERIFY(fixture.field->textMargins().right() >= badge.width());
 }
 
-void TestFingerprintBadge::followsTyping()
+void TestFingerprintBadge::showsWhenEditingEnds_data()
 {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("focus leaves") << QStringLiteral("focus");
+    QTest::newRow("enter") << QStringLiteral("enter");
+    QTest::newRow("make varnik") << QStringLiteral("make");
+}
+
+// Shown for every prefix, the symbols would give the password away one character at a time: the
+// badge is blank while the password is typed, shows the finished password, and is blank again
+// from the next edit on.
+void TestFingerprintBadge::showsWhenEditingEnds()
+{
+    QFETCH(QString, ending);
     Fixture fixture;
     QVERIFY(fixture.show());
+    // Nothing is selected in the tree, so making the password ends in a warning.
+    ModalWatcher watcher;
+
     const QString password = QStringLiteral("correct horse");
-    QString typed;
     for (const QChar character : password) {
         QTest::keyClick(fixture.field, character.toLatin1());
-        typed += character;
-        QVERIFY(fixture.badge->isVisible());
-        QCOMPARE(fixture.badge->toolTip(), wordsOf(typed));
-        QCOMPARE(fixture.badge->accessibleDescription(), wordsOf(typed));
+        QVERIFY(fixture.isBlank());
     }
+    fixture.endEditing(ending);
+    QVERIFY(fixture.badge->isVisible());
+    QCOMPARE(fixture.badge->toolTip(), wordsOf(password));
+    QCOMPARE(fixture.badge->accessibleDescription(), wordsOf(password));
+
     QTest::keyClick(fixture.field, Qt::Key_Backspace);
-    QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("correct hors")));
+    QVERIFY(fixture.isBlank());
+    fixture.endEditing(ending);
+    QCOMPARE(fixture.badge->accessibleDescription(), wordsOf(QStringLiteral("correct hors")));
 
     fixture.field->selectAll();
     QTest::keyClick(fixture.field, Qt::Key_Delete);
-    QVERIFY(!fixture.badge->isVisible());
-    QVERIFY(fixture.badge->toolTip().isEmpty());
-    QVERIFY(fixture.badge->accessibleDescription().isEmpty());
+    fixture.endEditing(ending);
+    QVERIFY(fixture.isBlank());
 }
 
 // Built from the masked text, the fingerprint would tell only the password's length.
@@ -108,6 +148,7 @@ void TestFingerprintBadge::seesTheTextNotTheMask()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("s3cret"));
+    fixture.endEditing();
     QCOMPARE(fixture.badge->toolTip(), wordsOf(QStringLiteral("s3cret")));
     fixture.hide->click();
     QCOMPARE(fixture.field->echoMode(), QLineEdit::Normal);
@@ -139,6 +180,7 @@ void TestFingerprintBadge::paintsTheSymbols()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(masterPassword);
+    fixture.endEditing();
     const QImage image = fixture.field->grab().toImage();
     QCOMPARE(image.size(), fixture.field->size());
 
@@ -168,7 +210,10 @@ void TestFingerprintBadge::emptyFieldShowsNothing()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("x"));
+    fixture.endEditing();
+    QVERIFY(fixture.badge->isVisible());
     fixture.field->clear();
+    fixture.endEditing();
     const QImage withBadge = fixture.field->grab().toImage();
     delete fixture.badge;
     QCOMPARE(fixture.field->grab().toImage(), withBadge);
@@ -180,6 +225,7 @@ void TestFingerprintBadge::outlineFollowsThePalette()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(QStringLiteral("correct horse battery staple"));
+    fixture.endEditing();
     const QRect badge = fixture.badge->geometry();
     const QImage before = fixture.field->grab().toImage().copy(badge);
 
