@@ -435,7 +435,7 @@ void TestSecretFields::fieldRefusesCopies()
         QCOMPARE(field.text(), secret);
 }
 
-// The issue's own steps: typed while hidden, erased, shown, and Undo pressed twice; Redo after it.
+// A password typed while hidden, erased, shown, and Undo pressed twice; Redo after it.
 // Nothing of the text comes back, and no undo step is left over in the field either.
 void TestSecretFields::undoBringsNothingBack()
 {
