@@ -1,9 +1,10 @@
-// Typing into the master password field: a key press into the field with its fingerprint (the
-// hash and the repaint of the symbols) against a key press into a plain field, each with the
-// field's repaint.
+// Typing into the master password field: a key press into the program's field, which drops its
+// undo steps and blanks its fingerprint on every edit, against a key press into a plain field,
+// each with the field's repaint; and the fingerprint's hash, which runs once when editing ends.
 #include "core/passwordfingerprint.h"
 #include "gui/applicationfont.h"
 #include "gui/fingerprintbadge.h"
+#include "gui/masterpasswordedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,15 +22,15 @@ const QString masterPassword = QStringLiteral("correct horse 42");
 // A field as the main window has it: its size and font, masked, with the password typed, in a
 // window of its own that is active and has the field focused, so that both kinds of field blink
 // their cursors and draw their focus frames alike.
-std::unique_ptr<QWidget> fieldWindow(bool withFingerprint)
+std::unique_ptr<QWidget> fieldWindow(bool program)
 {
     auto window = std::make_unique<QWidget>();
     window->setFont(ApplicationFont::font());
     window->resize(330, 40);
-    auto *field = new QLineEdit(window.get());
+    QLineEdit *field = program ? new MasterPasswordEdit(window.get()) : new QLineEdit(window.get());
     field->setGeometry(60, 6, 217, 19);
     field->setEchoMode(QLineEdit::Password);
-    if (withFingerprint)
+    if (program)
         new FingerprintBadge(field);
     field->setText(masterPassword);
     window->show();
@@ -41,9 +42,9 @@ std::unique_ptr<QWidget> fieldWindow(bool withFingerprint)
 
 // One key press a round, a character and a Backspace in turn, so that the text keeps its length;
 // the field is repainted at once, as it would be before the next key.
-void typeIntoField(benchmark::State &state, bool withFingerprint)
+void typeIntoField(benchmark::State &state, bool program)
 {
-    const std::unique_ptr<QWidget> window = fieldWindow(withFingerprint);
+    const std::unique_ptr<QWidget> window = fieldWindow(program);
     auto *field = window->findChild<QLineEdit *>();
     if (!field->hasFocus()) {
         state.SkipWithError("the field did not get the focus");
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::RegisterBenchmark("KeyPress/plain", typeIntoField, false);
-    benchmark::RegisterBenchmark("KeyPress/fingerprint", typeIntoField, true);
+    benchmark::RegisterBenchmark("KeyPress/field", typeIntoField, true);
     benchmark::RegisterBenchmark("Fingerprint/hash", fingerprintAlone);
 
     benchmark::Initialize(&argc, argv);

@@ -166,7 +166,7 @@ awk '
             large = figure[tasks[t] "/1000000"] / 1000000
             row(tasks[t] " per node, 1M vs 10k", time(large), time(small), large / small, 1.3)
         }
-        compare("key press with fingerprint", "KeyPress/fingerprint", "KeyPress/plain", 1.2)
+        compare("key press, password field", "KeyPress/field", "KeyPress/plain", 1.2)
         compare("  (the fingerprint hash alone)", "Fingerprint/hash", "KeyPress/plain", 0)
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)

@@ -110,8 +110,10 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     setAccessibleName(tr("Master password fingerprint"));
     fitIntoField();
     field->installEventFilter(this);
-    connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::showFingerprintOf);
-    showFingerprintOf(field->text());
+    connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::clear);
+    connect(field, &QLineEdit::editingFinished, this,
+        [this] { showFingerprintOf(this->field->text()); });
+    clear();
 }
 
 void FingerprintBadge::followHashFunction(QComboBox *box)
@@ -194,22 +196,32 @@ void FingerprintBadge::fitIntoField()
 
 void FingerprintBadge::showFingerprintOf(const QString &text)
 {
-    // An empty field has nothing to recognise; the margin stays, so the text never moves.
+    // An empty field has nothing to recognise.
     if (text.isEmpty()) {
-        hide();
-        setToolTip(QString());
-        setAccessibleDescription(QString());
+        clear();
         return;
     }
     symbols = PasswordFingerprint::of(text);
     outsideLatin1 = Latin1Text::countOutside(text);
     strength = PasswordStrength::estimate(text);
+    const QString described = words();
+    // Enter ends the editing and makes the password: one announcement is enough.
+    if (!isHidden() && accessibleDescription() == described)
+        return;
+    setToolTip(described);
+    setAccessibleDescription(described);
     show();
-    updateWords();
     update();
 }
 
 void FingerprintBadge::updateWords()
+{
+    const QString described = words();
+    setToolTip(described);
+    setAccessibleDescription(described);
+}
+
+QString FingerprintBadge::words() const
 {
     QStringList sentences {PasswordFingerprint::describe(symbols)};
     if (outsideLatin1 == 1)
@@ -219,9 +231,16 @@ void FingerprintBadge::updateWords()
             tr("%1 characters outside Latin-1: each counts as \"?\"").arg(outsideLatin1));
     sentences.append(strength.describe(hashIndex));
     // One sentence a line in the tool tip, and a pause between them for a screen reader.
-    const QString words = sentences.join(QLatin1String(".\n")) + QLatin1Char('.');
-    setToolTip(words);
-    setAccessibleDescription(words);
+    return sentences.join(QLatin1String(".\n")) + QLatin1Char('.');
+}
+
+void FingerprintBadge::clear()
+{
+    // The margin stays, so the text never moves.
+    hide();
+    symbols = {};
+    setToolTip(QString());
+    setAccessibleDescription(QString());
 }
 
 void FingerprintBadge::changeEvent(QEvent *event)

@@ -20,9 +20,16 @@ class FingerprintBadge : public QWidget
     Q_OBJECT
 
 public:
-    // Becomes a child of the field, makes room for itself with the field's right text margin and
-    // follows the field's text from then on.
+    // Becomes a child of the field and makes room for itself with the field's right text margin.
+    // It shows the fingerprint when editing ends (the focus leaves the field, or Enter) and is
+    // blank from the next edit on: shown for every prefix, the symbols would give the password
+    // away one character at a time.
     explicit FingerprintBadge(QLineEdit *field);
+
+    // Shows the fingerprint of the finished password; an empty one shows nothing.
+    void showFingerprintOf(const QString &text);
+    // Blank, with nothing derived from the text in its tool tip or description.
+    void clear();
 
     // The strength is told for the box's hash function, and follows its choice.
     void followHashFunction(QComboBox *box);
@@ -40,10 +47,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void showFingerprintOf(const QString &text);
     void fitIntoField();
     void setHashIndex(int index);
     void updateWords();
+    QString words() const;
     const QPixmap &pixmapOf(const PasswordFingerprint::Symbol &symbol);
 
     QLineEdit *field;

@@ -44,14 +44,15 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , stringsPopupMenu(nullptr)
     , characterSetSettings(nullptr)
+    , fingerprintBadge(nullptr)
     , dataDirectory(directory)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
     form.setupUi(this);
     form.qcbHashAlgo->addItems(HashCatalogue::names());
-    auto *badge = new FingerprintBadge(form.qlePassword);
-    badge->followHashFunction(form.qcbHashAlgo);
+    fingerprintBadge = new FingerprintBadge(form.qlePassword);
+    fingerprintBadge->followHashFunction(form.qcbHashAlgo);
 
     stringsPopupMenu = new QMenu;
     stringsPopupMenu->addAction(form.insertRowAction);
@@ -88,6 +89,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
         &MainWindow::handleCharacterSetOptions);
     connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(form.qlePassword, &QLineEdit::returnPressed, this,
+        &MainWindow::handleMakeVarnikButtonClick);
 
     createUndoActions();
     updateActions();
@@ -200,6 +203,8 @@ void MainWindow::handleHideStateChanged(int)
 
 void MainWindow::handleMakeVarnikButtonClick()
 {
+    // Making the password ends its editing, also when the focus stays in the field.
+    fingerprintBadge->showFingerprintOf(form.qlePassword->text());
     form.qteVarnikPassword->clear();
 
     const QString publicString

@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 class CharacterSetSettings;
+class FingerprintBadge;
 class QMenu;
 class TreeModel;
 
@@ -64,6 +65,7 @@ private:
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
     CharacterSetSettings *characterSetSettings;
+    FingerprintBadge *fingerprintBadge;
     QString dataDirectory;
     QUndoStack undoStack;
     // The strings file as last read or saved.

@@ -1,10 +1,17 @@
-// The master-password field: what is typed reaches neither the primary selection, nor input
-// methods' memory, nor (while it is masked) the accessibility events.
+// The master-password field: what is typed reaches neither the clipboard, nor the primary
+// selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
 #include "gui/masterpasswordedit.h"
 
+#include "gui/accessiblepasswordedit.h"
+#include "gui/inputmethodqueries.h"
+
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMetaMethod>
 
 namespace {
 
@@ -13,23 +20,26 @@ constexpr Qt::InputMethodHints sensitiveHints
     = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText;
 
 // QLineEdit puts a selection that the mouse or a key makes on the primary selection, from where
-// any program can read it. This takes it back before the event loop runs again, so no request
-// for it is ever served.
-template<class Handler> void keepOutOfPrimarySelection(Handler handler)
+// any program can read it, and with the text shown some keys copy (Ctrl+K cuts to the end of the
+// line). This takes either back before the event loop runs again, so no request for it is ever
+// served.
+template<class Handler> void keepOutOfClipboard(Handler handler)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    bool changed = false;
-    const QMetaObject::Connection connection = QObject::connect(
-        clipboard, &QClipboard::selectionChanged, [&changed] { changed = true; });
+    QList<QClipboard::Mode> changed;
+    const QMetaObject::Connection connection = QObject::connect(clipboard, &QClipboard::changed,
+        [&changed](QClipboard::Mode mode) { changed.append(mode); });
     handler();
     QObject::disconnect(connection);
-    if (changed && clipboard->ownsSelection())
+    if (changed.contains(QClipboard::Selection) && clipboard->ownsSelection())
         clipboard->clear(QClipboard::Selection);
+    if (changed.contains(QClipboard::Clipboard) && clipboard->ownsClipboard())
+        clipboard->clear(QClipboard::Clipboard);
 }
 
 // QLineEdit reports every edit to the accessibility bridge with the characters inserted or
-// removed, also while it masks them. The filter replaces them with one asterisk each, as the
-// field's accessible value shows them, before any event leaves the process.
+// removed, whether it masks them or not. The filter replaces them with one asterisk each, as the
+// field's accessible text shows them, before any event leaves the process.
 QAccessible::UpdateHandler previousUpdateHandler = nullptr;
 
 void maskPasswordText(QAccessibleEvent *event);
@@ -58,7 +68,7 @@ QString masked(const QString &text)
 void maskPasswordText(QAccessibleEvent *event)
 {
     const auto *field = qobject_cast<const MasterPasswordEdit *>(event->object());
-    if (!field || field->echoMode() == QLineEdit::Normal) {
+    if (!field) {
         forwardAccessibilityEvent(event);
         return;
     }
@@ -81,6 +91,9 @@ void maskPasswordText(QAccessibleEvent *event)
     }
     case QAccessible::TextUpdated: {
         const auto *original = static_cast<const QAccessibleTextUpdateEvent *>(event);
+        // Forgetting the undo steps sets the text anew; that changes nothing to announce.
+        if (original->textRemoved() == original->textInserted())
+            break;
         QAccessibleTextUpdateEvent copy(event->object(), original->changePosition(),
             masked(original->textRemoved()), masked(original->textInserted()));
         copy.setCursorPosition(original->cursorPosition());
@@ -99,27 +112,69 @@ MasterPasswordEdit::MasterPasswordEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setInputMethodHints(inputMethodHints() | sensitiveHints);
-    static const bool filterInstalled = [] {
+    static const bool accessibilityFiltered = [] {
+        QAccessible::installFactory(&AccessiblePasswordEdit::create);
         previousUpdateHandler = QAccessible::installUpdateHandler(&maskPasswordText);
         return true;
     }();
-    Q_UNUSED(filterInstalled);
+    Q_UNUSED(accessibilityFiltered);
+    connect(this, &QLineEdit::textChanged, this, &MasterPasswordEdit::forgetEdits);
 }
 
 QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QVariant value = QLineEdit::inputMethodQuery(query);
-    if (query != Qt::ImHints)
-        return value;
-    return int(Qt::InputMethodHints(value.toInt()) | sensitiveHints);
+    if (query == Qt::ImHints)
+        return int(Qt::InputMethodHints(value.toInt()) | sensitiveHints);
+    return InputMethodQueries::withoutText(query, value);
+}
+
+QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    if (query == Qt::ImHints)
+        return inputMethodQuery(query);
+    return InputMethodQueries::withoutText(query, QLineEdit::inputMethodQuery(query, argument));
 }
 
 void MasterPasswordEdit::keyPressEvent(QKeyEvent *event)
 {
-    keepOutOfPrimarySelection([this, event] { QLineEdit::keyPressEvent(event); });
+    // Copying the master password out is refused, shown or not, as QLineEdit refuses it while it
+    // masks the text: nothing on the clipboard, and a cut removes nothing.
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        event->accept();
+        return;
+    }
+    keepOutOfClipboard([this, event] { QLineEdit::keyPressEvent(event); });
 }
 
 void MasterPasswordEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    keepOutOfPrimarySelection([this, event] { QLineEdit::mouseReleaseEvent(event); });
+    keepOutOfClipboard([this, event] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void MasterPasswordEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // Qt's menu offers Cut and Copy whenever the text shows. They are told by the slots they
+    // call, which holds in every language, greyed out and cut off from the field.
+    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    const QMetaObject &lineEdit = QLineEdit::staticMetaObject;
+    const QMetaMethod copySlot = lineEdit.method(lineEdit.indexOfSlot("copy()"));
+    const QMetaMethod cutSlot = lineEdit.method(lineEdit.indexOfSlot("cut()"));
+    for (QAction *action : menu->actions()) {
+        if (disconnect(action, triggered, this, copySlot)
+            || disconnect(action, triggered, this, cutSlot))
+            action->setEnabled(false);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// QLineEdit keeps every typed and erased character as an undo step, also while it masks them,
+// and offers them again once the text shows. Setting the text anew drops them all.
+void MasterPasswordEdit::forgetEdits()
+{
+    const int cursor = cursorPosition();
+    setText(text());
+    setCursorPosition(cursor);
 }

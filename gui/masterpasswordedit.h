@@ -1,5 +1,5 @@
-// The master-password field: what is typed reaches neither the primary selection, nor input
-// methods' memory, nor (while it is masked) the accessibility events.
+// The master-password field: what is typed reaches neither the clipboard, nor the primary
+// selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
 #pragma once
 
 #include <QLineEdit>
@@ -12,8 +12,14 @@ public:
     explicit MasterPasswordEdit(QWidget *parent = nullptr);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Input methods ask for the text before and after the cursor through this one.
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void forgetEdits();
 };

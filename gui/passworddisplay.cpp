@@ -1,8 +1,9 @@
 // The display of a derived password: selecting in it never publishes the password as the primary
-// selection, and copying from it marks the text as a secret.
+// selection, copying from it marks the text as a secret, and input methods learn none of it.
 #include "gui/passworddisplay.h"
 
 #include "core/clipboarddata.h"
+#include "gui/inputmethodqueries.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -17,6 +18,17 @@ PasswordDisplay::PasswordDisplay(QWidget *parent)
 QString PasswordDisplay::selectedPlainText() const
 {
     return QTextDocumentFragment(textCursor()).toPlainText();
+}
+
+QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return InputMethodQueries::withoutText(query, QPlainTextEdit::inputMethodQuery(query));
+}
+
+QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    return InputMethodQueries::withoutText(
+        query, QPlainTextEdit::inputMethodQuery(query, argument));
 }
 
 QMimeData *PasswordDisplay::createMimeDataFromSelection() const

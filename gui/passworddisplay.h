@@ -1,5 +1,5 @@
 // The display of a derived password: selecting in it never publishes the password as the primary
-// selection, and copying from it marks the text as a secret.
+// selection, copying from it marks the text as a secret, and input methods learn none of it.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -13,6 +13,10 @@ public:
 
     // The selection as plain text, with a line feed between lines.
     QString selectedPlainText() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Input methods ask for the text before and after the cursor through this one.
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

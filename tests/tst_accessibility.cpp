@@ -1,6 +1,6 @@
 // What a screen reader gets from both windows: a name for every focusable control, a description
-// where the name alone does not say enough, the fingerprint as a named picture, and never the
-// master password while it is hidden.
+// where the name alone does not say enough, the fingerprint as a named picture once the password
+// is finished, and never a character of the master password, shown or hidden.
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 
@@ -131,6 +131,7 @@ private slots:
     void everyControlIsNamed();
     void namesOfFormerlyNamelessControls_data();
     void namesOfFormerlyNamelessControls();
+    void masterPasswordStaysHidden_data();
     void masterPasswordStaysHidden();
     void fingerprintIsANamedPicture();
 };
@@ -257,33 +258,69 @@ void TestAccessibility::namesOfFormerlyNamelessControls()
     QCOMPARE(::identification(QAccessible::queryAccessibleInterface(widget)), identification);
 }
 
+void TestAccessibility::masterPasswordStaysHidden_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("shown") << true;
+}
+
+// Typed, erased and typed over, with Hide as the user left it: the field's texts and every text
+// of the window hold asterisks where the characters are, and its length and caret stay
+// readable. A client that toggles Hide through its action reads no more. (Its events go out only
+// through a platform's bridge: the end-to-end test reads them on the AT-SPI bus.)
 void TestAccessibility::masterPasswordStaysHidden()
 {
+    QFETCH(bool, shown);
     Windows windows;
     QVERIFY(windows.show());
-    const QString secret = QStringLiteral("s3cret master");
-    QTest::keyClicks(windows.password, secret);
+    auto *hide = windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
+    hide->setChecked(!shown);
+    windows.password->setFocus();
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(windows.password);
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&windows.main);
 
+    QTest::keyClicks(windows.password, QStringLiteral("s3cret master"));
+    QTest::keyClick(windows.password, Qt::Key_Backspace);
+    windows.password->setSelection(2, 3);
+    QTest::keyClicks(windows.password, QStringLiteral("Z"));
+    windows.password->setCursorPosition(4);
+    const QString typed = QStringLiteral("s3Zt maste");
+    QCOMPARE(windows.password->text(), typed);
+
     QCOMPARE(field->role(), QAccessible::EditableText);
     QVERIFY(field->state().passwordEdit);
-    for (const QString &text : allTexts(window))
-        QVERIFY2(!text.contains(QStringLiteral("s3cret")), qPrintable(text));
+    const QString stars(typed.size(), QLatin1Char('*'));
+    QCOMPARE(field->text(QAccessible::Value), stars);
+    QAccessibleTextInterface *text = field->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), typed.size());
+    QCOMPARE(text->cursorPosition(), 4);
+    QCOMPARE(text->text(0, -1), stars);
+    int start = -1;
+    int end = -1;
+    // What a screen reader speaks as the caret moves.
+    QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QStringLiteral("*"));
+    QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end), stars);
+    for (const QString &leaked : {QStringLiteral("s3Z"), QStringLiteral("3Zt")}) {
+        for (const QString &each : allTexts(window))
+            QVERIFY2(!each.contains(leaked), qPrintable(each));
+    }
 
-    // Shown on request, as on screen; hidden again with Hide.
-    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->click();
-    QVERIFY(!field->state().passwordEdit);
-    QCOMPARE(field->text(QAccessible::Value), secret);
-    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->click();
+    QAccessibleInterface *hideBox = QAccessible::queryAccessibleInterface(hide);
+    hideBox->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(hide->isChecked(), shown);
     QVERIFY(field->state().passwordEdit);
-    QVERIFY(!allTexts(window).join(QLatin1Char('\n')).contains(QStringLiteral("s3cret")));
+    QCOMPARE(field->text(QAccessible::Value), stars);
+    QCOMPARE(text->text(0, typed.size()), stars);
 }
 
 void TestAccessibility::fingerprintIsANamedPicture()
 {
     Windows windows;
-    QVERIFY(windows.show());
+    windows.main.show();
+    windows.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.main));
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(windows.password);
     QAccessibleInterface *badge = nullptr;
     for (int i = 0; i < field->childCount(); ++i) {
@@ -295,7 +332,12 @@ void TestAccessibility::fingerprintIsANamedPicture()
     QCOMPARE(badge->role(), QAccessible::Graphic);
     QVERIFY(badge->state().invisible);
 
+    // Said in words once the password is finished, here as the focus moves on.
+    windows.password->setFocus();
     QTest::keyClicks(windows.password, QStringLiteral("correct horse battery staple"));
+    QVERIFY(badge->state().invisible);
+    QCOMPARE(badge->text(QAccessible::Description), QString());
+    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->setFocus();
     QVERIFY(!badge->state().invisible);
     const QStringList sentences = badge->text(QAccessible::Description).split(QLatin1Char('\n'));
     QCOMPARE(sentences.first(), QStringLiteral("yellow square, green circle, black heart."));

@@ -1,16 +1,18 @@
 // The fingerprint inside the master password field of the real window: where it sits, what it
-// shows and says as the user types, its marks for characters outside Latin-1 and for strength,
-// and that the field itself keeps its form.
+// shows and says once the user finishes the password and nothing before, its marks for characters
+// outside Latin-1 and for strength, and that the field itself keeps its form.
 #include "core/hashcatalogue.h"
 #include "core/passwordfingerprint.h"
 #include "core/passwordstrength.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/mainwindow.h"
+#include "modalwatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -30,7 +32,26 @@ struct Fixture
     bool show()
     {
         window.show();
-        return QTest::qWaitForWindowActive(&window);
+        return QTest::qWaitForWindowActive(&window) && field->hasFocus();
+    }
+
+    // Each way the user finishes the password; the focus is back in the field afterwards.
+    void endEditing(const QString &how = QStringLiteral("focus"))
+    {
+        if (how == QLatin1String("focus")) {
+            hide->setFocus();
+            field->setFocus();
+        } else if (how == QLatin1String("enter")) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        }
+    }
+
+    bool isBlank() const
+    {
+        return badge->isHidden() && badge->toolTip().isEmpty()
+            && badge->accessibleDescription().isEmpty();
     }
 
     // The password as it stands when the user has finished typing it.
@@ -120,7 +141,8 @@ class TestFingerprintBadge : public QObject
 
 private slots:
     void fieldKeepsItsForm();
-    void followsTyping();
+    void showsWhenEditingEnds_data();
+    void showsWhenEditingEnds();
     void seesTheTextNotTheMask();
     void paintsTheSymbols_data();
     void paintsTheSymbols();
@@ -153,28 +175,45 @@ void TestFingerprintBadge::fieldKeepsItsForm()
     QVERIFY(fixture.field->textMargins().right() >= badge.width());
 }
 
-void TestFingerprintBadge::followsTyping()
+void TestFingerprintBadge::showsWhenEditingEnds_data()
 {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("focus leaves") << QStringLiteral("focus");
+    QTest::newRow("enter") << QStringLiteral("enter");
+    QTest::newRow("make varnik") << QStringLiteral("make");
+}
+
+// Shown for every prefix, the symbols would give the password away one character at a time: the
+// badge is blank while the password is typed, shows the finished password, and is blank again
+// from the next edit on.
+void TestFingerprintBadge::showsWhenEditingEnds()
+{
+    QFETCH(QString, ending);
     Fixture fixture;
     QVERIFY(fixture.show());
+    // Nothing is selected in the tree, so making the password ends in a warning.
+    ModalWatcher watcher;
+
     const QString password = QStringLiteral("correct horse");
-    QString typed;
     for (const QChar character : password) {
         QTest::keyClick(fixture.field, character.toLatin1());
-        typed += character;
-        QVERIFY(fixture.badge->isVisible());
-        QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(typed));
-        QCOMPARE(fixture.badge->accessibleDescription(), fixture.badge->toolTip());
+        QVERIFY(fixture.isBlank());
     }
+    fixture.endEditing(ending);
+    QVERIFY(fixture.badge->isVisible());
+    QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(password));
+    QCOMPARE(fixture.badge->accessibleDescription(), fixture.badge->toolTip());
+
     QTest::keyClick(fixture.field, Qt::Key_Backspace);
-    QCOMPARE(
-        symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("correct hors")));
+    QVERIFY(fixture.isBlank());
+    fixture.endEditing(ending);
+    QCOMPARE(symbolsLine(fixture.badge->accessibleDescription()),
+        symbolsSentence(QStringLiteral("correct hors")));
 
     fixture.field->selectAll();
     QTest::keyClick(fixture.field, Qt::Key_Delete);
-    QVERIFY(!fixture.badge->isVisible());
-    QVERIFY(fixture.badge->toolTip().isEmpty());
-    QVERIFY(fixture.badge->accessibleDescription().isEmpty());
+    fixture.endEditing(ending);
+    QVERIFY(fixture.isBlank());
 }
 
 // Built from the masked text, the fingerprint would tell only the password's length.
@@ -183,6 +222,7 @@ void TestFingerprintBadge::seesTheTextNotTheMask()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("s3cret"));
+    fixture.endEditing();
     QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("s3cret")));
     fixture.hide->click();
     QCOMPARE(fixture.field->echoMode(), QLineEdit::Normal);
@@ -214,6 +254,7 @@ void TestFingerprintBadge::paintsTheSymbols()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(masterPassword);
+    fixture.endEditing();
     const QImage image = fixture.field->grab().toImage();
     QCOMPARE(image.size(), fixture.field->size());
 
@@ -242,7 +283,10 @@ void TestFingerprintBadge::emptyFieldShowsNothing()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("x"));
+    fixture.endEditing();
+    QVERIFY(fixture.badge->isVisible());
     fixture.field->clear();
+    fixture.endEditing();
     const QImage withBadge = fixture.field->grab().toImage();
     delete fixture.badge;
     QCOMPARE(fixture.field->grab().toImage(), withBadge);
@@ -254,6 +298,7 @@ void TestFingerprintBadge::outlineFollowsThePalette()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(QStringLiteral("correct horse battery staple"));
+    fixture.endEditing();
     const QRect badge = fixture.badge->geometry();
     const QImage before = fixture.field->grab().toImage().copy(badge);
 

@@ -69,6 +69,8 @@ private slots:
     void rendersIntoDisplay_data();
     void rendersIntoDisplay();
     void currentItemWithoutSelection();
+    void enterInPasswordFieldMakes_data();
+    void enterInPasswordFieldMakes();
     void warnings_data();
     void warnings();
     void countLabelFollowsDialogOnly();
@@ -129,6 +131,34 @@ void TestMakePassword::currentItemWithoutSelection()
     f.dialog->setCharacterSetSelection(selection(HexLowercase));
     f.make->click();
     QVERIFY(f.display->toPlainText().startsWith(QStringLiteral("62059f41")));
+}
+
+void TestMakePassword::enterInPasswordFieldMakes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+}
+
+// Enter in the password field does what Make Varnik does: the password, or the same warning.
+void TestMakePassword::enterInPasswordFieldMakes()
+{
+    QFETCH(int, key);
+    Fixture f;
+    f.password->setText(masterPassword);
+    f.hashes->setCurrentIndex(9);
+    f.dialog->setCharacterSetSelection(selection(HexLowercase));
+
+    ModalWatcher watcher;
+    QTest::keyClick(f.password, Qt::Key(key));
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().title, QStringLiteral("No Public String selected"));
+
+    f.selectPublicString();
+    QTest::keyClick(f.password, Qt::Key(key));
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(f.display->toPlainText(),
+        QStringLiteral("62059f4195b9d56ecdb7270821c436b7d0bdf96ad06ff8e4d30bafec750cd6f8"));
 }
 
 void TestMakePassword::warnings_data()

@@ -1,12 +1,14 @@
 // The master-password field and the password display on a real X server: what the mouse and the
 // keyboard select stays out of the primary selection, the display's own copies are marked as a
-// secret, and input methods are asked not to learn the master password.
+// secret, the field refuses copies and keeps no undo steps, and input methods learn neither.
 #include "gui/masterpasswordedit.h"
 #include "gui/passworddisplay.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -34,6 +36,14 @@ enum class Field { Display, ShownPassword };
 QClipboard *clipboard()
 {
     return QGuiApplication::clipboard();
+}
+
+// Without a window manager a window gets the keyboard only when asked to.
+bool showActive(QWidget *widget)
+{
+    widget->show();
+    widget->activateWindow();
+    return QTest::qWaitForWindowActive(widget);
 }
 
 QString primarySelection()
@@ -137,6 +147,12 @@ private slots:
     void displayCopiesAreMarked();
     void inputMethodsAreAskedNotToLearn_data();
     void inputMethodsAreAskedNotToLearn();
+    void inputMethodsGetNoText_data();
+    void inputMethodsGetNoText();
+    void inputMethodsStillType();
+    void fieldRefusesCopies_data();
+    void fieldRefusesCopies();
+    void undoBringsNothingBack();
 };
 
 void TestSecretFields::initTestCase()
@@ -268,6 +284,184 @@ void TestSecretFields::inputMethodsAreAskedNotToLearn()
     // Qt's own field drops the hints whenever it shows the text.
     QCOMPARE(hints(&plain) & sensitive,
         echoModes.last() == QLineEdit::Normal ? Qt::InputMethodHints() : sensitive);
+}
+
+void TestSecretFields::inputMethodsGetNoText_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QLineEdit::EchoMode>("echoMode");
+
+    QTest::newRow("password, hidden") << Field::ShownPassword << false << QLineEdit::Password;
+    QTest::newRow("password, shown") << Field::ShownPassword << false << QLineEdit::Normal;
+    QTest::newRow("display") << Field::Display << false << QLineEdit::Normal;
+    // Qt's own widgets answer with the text in both modes: the checks below can fail.
+    QTest::newRow("plain line edit, hidden") << Field::ShownPassword << true << QLineEdit::Password;
+    QTest::newRow("plain text edit") << Field::Display << true << QLineEdit::Normal;
+}
+
+// What an input method such as IBus asks the focused widget, both through the query event that
+// Qt's platform plugins send and through QInputMethod, which passes the argument for the text
+// around the cursor. The cursor sits inside the text, with part of it selected.
+void TestSecretFields::inputMethodsGetNoText()
+{
+    QFETCH(Field, field);
+    QFETCH(bool, plain);
+    QFETCH(QLineEdit::EchoMode, echoMode);
+
+    const Subject subject(field, plain);
+    if (auto *edit = qobject_cast<QLineEdit *>(subject.widget.get()))
+        edit->setEchoMode(echoMode);
+    QVERIFY(QTest::qWaitForWindowActive(subject.widget.get()));
+    subject.widget->setFocus();
+    QVERIFY(QTest::qWaitFor([&subject] { return subject.widget->hasFocus(); }));
+    subject.perform(Gesture::ShiftRight);
+    QCOMPARE(subject.selection(), secret.left(5));
+
+    const Qt::InputMethodQueries queries = Qt::ImSurroundingText | Qt::ImCurrentSelection
+        | Qt::ImTextBeforeCursor | Qt::ImTextAfterCursor | Qt::ImCursorPosition
+        | Qt::ImAnchorPosition | Qt::ImAbsolutePosition;
+    QInputMethodQueryEvent event(queries);
+    QCoreApplication::sendEvent(subject.widget.get(), &event);
+    QStringList answers;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto query = Qt::InputMethodQuery(1u << bit);
+        if (!queries.testFlag(query))
+            continue;
+        answers << event.value(query).toString()
+                << QGuiApplication::inputMethod()->queryFocusObject(query, 3).toString()
+                << QGuiApplication::inputMethod()->queryFocusObject(query, QVariant()).toString();
+    }
+    QString leaked;
+    for (const QString &answer : answers) {
+        for (const QChar character : answer) {
+            if (!character.isDigit() && secret.contains(character))
+                leaked += answer + QLatin1Char(' ');
+        }
+    }
+    QCOMPARE(leaked.isEmpty(), !plain);
+    // The window of candidates still opens beside the cursor.
+    QInputMethodQueryEvent rectangle(Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(subject.widget.get(), &rectangle);
+    QVERIFY(rectangle.value(Qt::ImCursorRectangle).toRect().isValid());
+}
+
+// A dead key or compose sequence reaches the field as an input method's preedit and commit:
+// the letters still arrive, though the input method learns nothing of the text around them.
+void TestSecretFields::inputMethodsStillType()
+{
+    MasterPasswordEdit field;
+    QVERIFY(showActive(&field));
+    QTest::keyClicks(&field, QStringLiteral("ab"));
+
+    QInputMethodEvent deadKey(QStringLiteral("\u00b4"), {});
+    QCoreApplication::sendEvent(&field, &deadKey);
+    QCOMPARE(field.text(), QStringLiteral("ab"));
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(QStringLiteral("\u00e9"));
+    QCoreApplication::sendEvent(&field, &composed);
+    QTest::keyClicks(&field, QStringLiteral("c"));
+    QCOMPARE(field.text(), QStringLiteral("ab\u00e9c"));
+    QCOMPARE(field.cursorPosition(), 4);
+}
+
+void TestSecretFields::fieldRefusesCopies_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QLineEdit::EchoMode>("echoMode");
+
+    for (const char *gesture :
+        {"ctrl+c", "ctrl+insert", "ctrl+x", "shift+delete", "ctrl+k", "menu copy", "menu cut"}) {
+        QTest::addRow("%s, shown", gesture) << QString::fromLatin1(gesture) << QLineEdit::Normal;
+        QTest::addRow("%s, hidden", gesture) << QString::fromLatin1(gesture) << QLineEdit::Password;
+    }
+}
+
+// Every way of copying or cutting the master password out of its field, with its text shown
+// or not, leaves the clipboard as it was and a cut leaves the text. Ctrl+K erases to the end of
+// the line and, in QLineEdit, copies what it erased. A plain line edit that shows the text
+// copies it with the same gesture.
+void TestSecretFields::fieldRefusesCopies()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QLineEdit::EchoMode, echoMode);
+
+    const auto perform = [&gesture](QLineEdit *edit) {
+        if (gesture == QLatin1String("ctrl+k"))
+            edit->setCursorPosition(0);
+        else
+            edit->selectAll();
+        if (!gesture.startsWith(QLatin1String("menu"))) {
+            QTest::keySequence(edit, QKeySequence(gesture));
+            return true;
+        }
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(edit, &event);
+        QMenu *menu = edit->findChild<QMenu *>();
+        if (!menu)
+            return false;
+        const QString entry = gesture.endsWith(QLatin1String("copy")) ? QStringLiteral("&Copy")
+                                                                      : QStringLiteral("Cu&t");
+        const QList<QAction *> actions = menu->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(),
+            [&entry](const QAction *action) { return action->text().startsWith(entry); });
+        if (action == actions.end())
+            return false;
+        (*action)->trigger();
+        menu->close();
+        delete menu;
+        return true;
+    };
+
+    {
+        QLineEdit plain;
+        plain.setText(secret);
+        QVERIFY(showActive(&plain));
+        clipboard()->setText(QStringLiteral("previous"));
+        QVERIFY(perform(&plain));
+        QCOMPARE(clipboard()->text(), secret);
+    }
+
+    MasterPasswordEdit field;
+    field.setText(secret);
+    field.setEchoMode(echoMode);
+    QVERIFY(showActive(&field));
+    clipboard()->setText(QStringLiteral("previous"));
+    QVERIFY(perform(&field));
+    const QString held = clipboard()->text();
+    QVERIFY2(!held.contains(secret.mid(0, 3)), qPrintable(held));
+    if (gesture != QLatin1String("ctrl+k"))
+        QCOMPARE(field.text(), secret);
+}
+
+// A password typed while hidden, erased, shown, and Undo pressed twice; Redo after it.
+// Nothing of the text comes back, and no undo step is left over in the field either.
+void TestSecretFields::undoBringsNothingBack()
+{
+    MasterPasswordEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    QVERIFY(showActive(&field));
+    QTest::keyClicks(&field, secret);
+    QTest::keySequence(&field, QKeySequence::SelectAll);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(field.text(), QString());
+    field.setEchoMode(QLineEdit::Normal);
+    QVERIFY(!field.isUndoAvailable());
+    QTest::keySequence(&field, QKeySequence::Undo);
+    QTest::keySequence(&field, QKeySequence::Undo);
+    QCOMPARE(field.text(), QString());
+    QTest::keySequence(&field, QKeySequence::Redo);
+    QCOMPARE(field.text(), QString());
+
+    // Shown, the same: typing, erasing one character, undoing.
+    QTest::keyClicks(&field, secret);
+    QVERIFY(!field.isUndoAvailable());
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keySequence(&field, QKeySequence::Undo);
+    QCOMPARE(field.text(), secret.chopped(1));
+    QVERIFY(!field.isUndoAvailable());
+    QVERIFY(!field.isRedoAvailable());
 }
 
 QTEST_MAIN(TestSecretFields)

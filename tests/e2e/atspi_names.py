@@ -4,7 +4,8 @@ Orca would, on a private X server and a private D-Bus session.
 
 Every focusable control must be identifiable (a name of its own, or a label that names it), the
 master password must stay a password text that never exposes what was typed, and the fingerprint
-must reach assistive technology as a named picture with the symbols in words.
+of the finished password must reach assistive technology as a named picture with the symbols in
+words.
 
 Usage: atspi_names.py path/to/varnik   (atspisession.py says what it needs).
 """
@@ -17,8 +18,8 @@ import sys
 sys.dont_write_bytecode = True
 
 from atspisession import (MAIN_TITLE, Atspi, abort, check, children, descendants,  # noqa: E402
-                          enter_private_session, finish, focus, keys, running, type_text,
-                          wait_for)
+                          enter_private_session, finish, focus, keys, running, settle,
+                          type_text, wait_for)
 
 DIALOG_TITLE = "Character Set Settings"
 SECRET = "s3cret horse"
@@ -136,8 +137,8 @@ def check_window(window, title, expected_count, expected_controls):
 
 
 def check_fingerprint(application, main_window):
-    """Types the master password and reads the fingerprint beside it, and that nothing on the
-    bus shows what was typed."""
+    """Types the master password, leaves the field and reads the fingerprint beside it, and that
+    nothing on the bus shows what was typed."""
     # The focus starts in the master password field.
     focus(MAIN_TITLE)
     type_text(SECRET)
@@ -151,9 +152,12 @@ def check_fingerprint(application, main_window):
         if badge and has_state(badge, Atspi.StateType.SHOWING) and badge.get_description():
             return field, badge
         return None
+    settle(0.5)
+    check(badge_with_words() is None, "no fingerprint shows while the password is typed")
+    keys("Tab")
     found = wait_for(10, badge_with_words)
     if found is None:
-        abort("the fingerprint shows once a master password is typed")
+        abort("the fingerprint shows once the focus leaves the master password field")
     field, badge = found
     check(badge.get_name() == "Master password fingerprint",
           "the fingerprint is a picture named 'Master password fingerprint'", badge.get_name())

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""The masked master password on the accessibility bus, as a screen reader sees it.
+"""The master password on the accessibility bus, as a listener of the same user sees it.
 
 Runs the real program on its own Xvfb inside a private D-Bus session with the AT-SPI bus, types
-a master password into the field and records every text-changed event of the field: while Hide
-is checked none may carry a typed character, and the field stays a password text whose length
-and caret can be read. With Hide unchecked the events carry the text again, which shows that
-the listener would have seen it.
+a master password into the field and records every text-changed event of the field and every
+change of the fingerprint's description: no event carries a typed character, Hide checked or
+not, and the field stays a password text whose length and caret can be read. The fingerprint is
+described once, when the focus leaves the field, and never for a part of the password.
 
 Usage: atspi_password_events.py path/to/varnik   (atspisession.py says what it needs).
 """
@@ -32,10 +32,15 @@ def main():
         check(True, "the password field shows on the accessibility bus as a password text")
 
         events = []
+        fingerprints = []
 
         def record(event):
             try:
                 role = event.source.get_role()
+                if event.type.startswith("object:property-change"):
+                    if role == Atspi.Role.IMAGE:
+                        fingerprints.append(event.source.get_description())
+                    return
             except GLib.Error:
                 return
             if role in (Atspi.Role.PASSWORD_TEXT, Atspi.Role.TEXT):
@@ -44,6 +49,7 @@ def main():
 
         listener = Atspi.EventListener.new(record)
         listener.register("object:text-changed")
+        listener.register("object:property-change:accessible-description")
         # The program learns of the listener through the registry: give that a moment.
         settle(1.0)
 
@@ -78,17 +84,33 @@ def main():
         described = f"{field.get_name()} {field.get_description()}"
         check(typed not in described, "the field's name and description hold no master password",
               repr(described))
+        check(not [words for words in fingerprints if words],
+              "no fingerprint is described while the password is typed", repr(fingerprints))
 
-        # Control: Hide unchecked shows the text, and then its events carry it.
-        keys("Tab", "Tab", "space", "shift+Tab", "shift+Tab", "End")
+        # The focus leaves the field (to the tree, on to Hide, which it unchecks) and comes back.
+        keys("Tab")
+        finished = wait_for(10, lambda: [words for words in fingerprints if words])
+        check(bool(finished), "the fingerprint is described once the focus leaves the field",
+              repr(fingerprints))
+        keys("Tab", "space", "shift+Tab", "shift+Tab", "End")
+        check(Atspi.Text.get_text(field, 0, -1) == "*" * len(typed),
+              "with Hide unchecked the field's text is still asterisks",
+              repr(Atspi.Text.get_text(field, 0, -1)))
         before = len(events)
         type_text("Q")
         shown = wait_for(10, lambda: [event for event in events[before:]
-                                      if event[0].endswith(":insert") and event[4] == "Q"])
-        check(bool(shown), "with Hide unchecked the listener sees the typed character",
+                                      if event[0].endswith(":insert")])
+        check(bool(shown) and all(event[4] == "*" for event in shown),
+              "with Hide unchecked a typed character is reported as an asterisk",
               repr(events[before:]))
+        check(field.get_role() == Atspi.Role.PASSWORD_TEXT,
+              "with Hide unchecked the field is still a password text")
+        settle(0.5)
+        check(len(set(words for words in fingerprints if words)) == 1,
+              "the listener saw one fingerprint in all", repr(fingerprints))
 
         listener.deregister("object:text-changed")
+        listener.deregister("object:property-change:accessible-description")
     finish()
 
 

@@ -433,6 +433,14 @@ expect_no_secret_in_primary "selecting the shown password with Ctrl+A" "$secret_
 own_primary
 keys End shift+Home
 expect_no_secret_in_primary "selecting the shown password with Shift+Home" "$secret_master"
+# Copying or cutting the shown password is refused: another program's clipboard stays its own,
+# and the field keeps its text, which the password below is made from.
+printf foreign | xclip -i -selection clipboard
+wait_for 5 clipboard_is foreign
+keys ctrl+a ctrl+c ctrl+Insert shift+Delete ctrl+x
+sleep 0.3
+check_equal "copies and cuts out of the shown password leave the clipboard alone" foreign \
+    "$(clipboard 2>&1)"
 # Hide again, then Make; the display holds the MD5 of "a" and the master password.
 keys Tab Tab space Tab Tab space
 hex_secret=$(md5_of "a$secret_master")
