@@ -10,6 +10,7 @@
 
 class CharacterSetSettings;
 class QMenu;
+class StringDelegate;
 class TreeModel;
 
 class MainWindow : public QMainWindow
@@ -26,6 +27,8 @@ public:
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
     void closeEvent(QCloseEvent *event) override;
+    // Takes the keyboard's requests for the tree's context menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     void updateActions();
@@ -45,8 +48,13 @@ private slots:
     void showHelp();
     void showAboutWindow();
     void showPopupMenu();
+    void showPopupMenuAtCurrentRow();
+    void prepareStringsMenu();
+    void undo();
+    void redo();
 
 private:
+    void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
     void updateCurrentCharacterSetLabel();
     TreeModel *model() const;
@@ -63,6 +71,9 @@ private:
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
+    // Every command that acts on the tree, its file or its current text first has the delegate
+    // store an in-place edit that is still open.
+    StringDelegate *stringDelegate;
     CharacterSetSettings *characterSetSettings;
     QString dataDirectory;
     // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
