@@ -76,7 +76,6 @@ private:
     StringDelegate *stringDelegate;
     CharacterSetSettings *characterSetSettings;
     QString dataDirectory;
-    // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
     QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;

@@ -15,7 +15,6 @@ public:
 
 private:
     Path m_path;
-    // The removed subtree while it is out of the tree. Its nodes may live in the model's memory,
-    // so the command must be destroyed before the model.
-    TreeNode::NodePointer m_removed;
+    // The removed subtree while it is out of the tree.
+    std::unique_ptr<TreeNode> m_removed;
 };

@@ -7,24 +7,17 @@
 
 #include <QSaveFile>
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 TreeModel::TreeModel(const QStringList &headers, const QString &text, QObject *parent)
     : QAbstractItemModel(parent)
-    , m_loadedText(text)
-    // Room for the nodes of typical lines, some 30 characters long; the resource takes more
-    // memory as it needs it.
-    , m_loadedNodes(std::size_t(std::max<qsizetype>(text.size() / 30, 16)) * sizeof(TreeNode))
 {
-    // Text that only points at the caller's characters is copied, since those may go first.
-    if (!m_loadedText.data_ptr().isMutable())
-        m_loadedText = QString(text.constData(), text.size());
     QList<QVariant> rootValues;
     for (const QString &header : headers)
         rootValues.append(header);
     m_rootNode = std::make_unique<TreeNode>(rootValues);
-    loadLines(StringsFile::splitLines(m_loadedText), m_rootNode.get());
+    loadLines(StringsFile::splitLines(text), m_rootNode.get());
 }
 
 TreeModel::~TreeModel() = default;
@@ -167,18 +160,18 @@ Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
-TreeNode::NodePointer TreeModel::takeRow(int row, const QModelIndex &parent)
+std::unique_ptr<TreeNode> TreeModel::takeRow(int row, const QModelIndex &parent)
 {
     TreeNode *node = nodeForIndex(parent);
     if (!TreeNode::isValidRange(row, 1, node->countChildren()))
         return nullptr;
     beginRemoveRows(parent, row, row);
-    TreeNode::NodePointer taken = node->takeChildNode(row);
+    std::unique_ptr<TreeNode> taken = node->takeChildNode(row);
     endRemoveRows();
     return taken;
 }
 
-bool TreeModel::restoreRow(int row, const QModelIndex &parent, TreeNode::NodePointer node)
+bool TreeModel::restoreRow(int row, const QModelIndex &parent, std::unique_ptr<TreeNode> node)
 {
     TreeNode *parentNode = nodeForIndex(parent);
     if (!node || !TreeNode::isValidInsertion(row, 1, parentNode->countChildren()))
@@ -250,13 +243,11 @@ void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
                 indentations.pop_back();
             }
         }
-        TreeNode *child = parents.back()->appendChildNode(valueCount, &m_loadedNodes);
-        if (!child)
+        TreeNode *top = parents.back();
+        if (!top->insertChildNodes(top->countChildren(), 1, valueCount))
             continue;
-        // The values borrow their characters from the loaded text.
-        for (int column = 0; column < values.size(); ++column) {
-            const QStringView value = values.at(column);
-            child->setValue(column, QString::fromRawData(value.data(), value.size()));
-        }
+        TreeNode *child = top->childAt(top->countChildren() - 1);
+        for (int column = 0; column < values.size(); ++column)
+            child->setValue(column, values.at(column).toString());
     }
 }

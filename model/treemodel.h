@@ -10,7 +10,6 @@
 #include <QStringView>
 
 #include <memory>
-#include <memory_resource>
 
 class QIODevice;
 
@@ -47,9 +46,9 @@ public:
 
     // For undo: takeRow takes a row out with its subtree (null for a bad row), restoreRow puts
     // such a row back, and restoreData puts back a value exactly as it was stored, without the
-    // rules that setData applies to new text. The model must outlive a row taken out of it.
-    TreeNode::NodePointer takeRow(int row, const QModelIndex &parent);
-    bool restoreRow(int row, const QModelIndex &parent, TreeNode::NodePointer node);
+    // rules that setData applies to new text.
+    std::unique_ptr<TreeNode> takeRow(int row, const QModelIndex &parent);
+    bool restoreRow(int row, const QModelIndex &parent, std::unique_ptr<TreeNode> node);
     bool restoreData(const QModelIndex &index, const QVariant &value);
 
     // Writes the lines of the whole tree to an open device; false when it took fewer bytes.
@@ -60,10 +59,5 @@ public:
 private:
     void loadLines(const StringsFile::Lines &lines, TreeNode *parent);
 
-    // The loaded file's text. The nodes read from it borrow their texts from it instead of
-    // holding a copy each, so it must outlive them.
-    QString m_loadedText;
-    // The nodes read from the file sit in a few large blocks instead of one allocation each.
-    std::pmr::monotonic_buffer_resource m_loadedNodes;
     std::unique_ptr<TreeNode> m_rootNode;
 };

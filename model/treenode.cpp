@@ -15,10 +15,6 @@ namespace {
 // Output is collected and handed to the device in blocks of about this size.
 constexpr qsizetype writeBlockSize = 64 * 1024;
 
-// Room for three children costs no more heap than room for one, and spares most nodes the
-// regrowing of their list as the reader appends their children one by one.
-constexpr std::size_t initialChildCapacity = 3;
-
 } // namespace
 
 // The items [position, position + count) lie within size items.
@@ -55,7 +51,7 @@ TreeNode::~TreeNode()
 void TreeNode::destroyNodes(NodeList nodes)
 {
     while (!nodes.empty()) {
-        NodePointer node = std::move(nodes.back());
+        std::unique_ptr<TreeNode> node = std::move(nodes.back());
         nodes.pop_back();
         std::move(node->m_childNodes.begin(), node->m_childNodes.end(), std::back_inserter(nodes));
         node->m_childNodes.clear();
@@ -83,16 +79,7 @@ QVariant TreeNode::value(int column) const
 {
     if (column < 0 || column >= countValues())
         return QVariant();
-    QVariant &stored = m_values[column];
-    // A text borrowed from the loaded file lives only as long as the model, so whoever asks gets
-    // one that owns its characters. The node keeps it from the first asking on: a view asks for
-    // a shown text again at every paint, and a long text would be copied each time.
-    if (stored.metaType() == QMetaType::fromType<QString>()) {
-        const QString &text = *static_cast<const QString *>(stored.constData());
-        if (!text.data_ptr().isMutable())
-            stored = QString(text.constData(), text.size());
-    }
-    return stored;
+    return m_values[column];
 }
 
 bool TreeNode::setValue(int column, QVariant value)
@@ -124,39 +111,15 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
 {
     if (!isValidInsertion(position, count, countChildren()) || valueCount < 0)
         return false;
-    // The new nodes are made in place at the end and turned into position: the reader appends
-    // one node per line, and a list of new nodes on the side would cost it an allocation each.
-    const std::size_t oldCount = m_childNodes.size();
-    if (m_childNodes.capacity() == 0)
-        m_childNodes.reserve(std::max(std::size_t(count), initialChildCapacity));
+    // The new nodes are made at the end and turned into position, which for the reader's one
+    // node per line at the end is no work at all.
+    const auto oldCount = qsizetype(m_childNodes.size());
     for (int i = 0; i < count; ++i)
-        m_childNodes.push_back(NodePointer(new TreeNode(valueCount, this)));
-    std::rotate(m_childNodes.begin() + position, m_childNodes.begin() + qsizetype(oldCount),
-        m_childNodes.end());
+        m_childNodes.push_back(std::unique_ptr<TreeNode>(new TreeNode(valueCount, this)));
+    std::rotate(
+        m_childNodes.begin() + position, m_childNodes.begin() + oldCount, m_childNodes.end());
     renumberChildNodes(std::size_t(position));
     return true;
-}
-
-TreeNode *TreeNode::appendChildNode(int valueCount, std::pmr::memory_resource *memory)
-{
-    if (countChildren() == INT_MAX || valueCount < 0)
-        return nullptr;
-    if (m_childNodes.capacity() == 0)
-        m_childNodes.reserve(initialChildCapacity);
-    void *storage = memory->allocate(sizeof(TreeNode), alignof(TreeNode));
-    auto *child = new (storage) TreeNode(valueCount, this);
-    child->m_inResource = true;
-    m_childNodes.push_back(NodePointer(child));
-    renumberChildNodes(m_childNodes.size() - 1);
-    return child;
-}
-
-void TreeNode::NodeDeleter::operator()(TreeNode *node) const
-{
-    if (node->m_inResource)
-        node->~TreeNode();
-    else
-        delete node;
 }
 
 bool TreeNode::removeChildNodes(int position, int count)
@@ -172,12 +135,12 @@ bool TreeNode::removeChildNodes(int position, int count)
     return true;
 }
 
-TreeNode::NodePointer TreeNode::takeChildNode(int position)
+std::unique_ptr<TreeNode> TreeNode::takeChildNode(int position)
 {
     if (!isValidRange(position, 1, countChildren()))
         return nullptr;
     const auto found = m_childNodes.begin() + position;
-    NodePointer child = std::move(*found);
+    std::unique_ptr<TreeNode> child = std::move(*found);
     m_childNodes.erase(found);
     renumberChildNodes(std::size_t(position));
     child->m_parentNode = nullptr;
@@ -185,7 +148,7 @@ TreeNode::NodePointer TreeNode::takeChildNode(int position)
     return child;
 }
 
-bool TreeNode::insertChildNode(int position, NodePointer child)
+bool TreeNode::insertChildNode(int position, std::unique_ptr<TreeNode> child)
 {
     if (!child || !isValidInsertion(position, 1, countChildren()))
         return false;

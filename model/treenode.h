@@ -6,24 +6,13 @@
 #include <QVariant>
 
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 class QIODevice;
 
 class TreeNode
 {
-    // Destroys a node, and frees it unless its memory belongs to a resource.
-    struct NodeDeleter
-    {
-        void operator()(TreeNode *node) const;
-    };
-
 public:
-    // Owns a node and its subtree. A node read from the file keeps its memory in the model's
-    // resource, so a subtree taken out of the tree must go before the model does.
-    using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
-
     explicit TreeNode(const QList<QVariant> &values, TreeNode *parent = nullptr);
     ~TreeNode();
 
@@ -39,15 +28,11 @@ public:
     int rowInParent() const;
 
     bool insertChildNodes(int position, int count, int valueCount);
-    // Appends one child whose memory comes from the given resource, for building a large tree
-    // without an allocation per node. The child is destroyed with the tree as usual, but its
-    // memory is only given back with the resource, which must outlive the tree.
-    TreeNode *appendChildNode(int valueCount, std::pmr::memory_resource *memory);
     bool removeChildNodes(int position, int count);
     // Takes one child with its subtree out of this node, or puts such a child back in at
     // position; for undoing a removal. take gives null and insert false for a bad position.
-    NodePointer takeChildNode(int position);
-    bool insertChildNode(int position, NodePointer child);
+    std::unique_ptr<TreeNode> takeChildNode(int position);
+    bool insertChildNode(int position, std::unique_ptr<TreeNode> child);
     // Column changes apply to this node and its whole subtree.
     bool insertValueColumns(int position, int count);
     bool removeValueColumns(int position, int count);
@@ -63,7 +48,7 @@ public:
     static bool isValidInsertion(int position, int count, int size);
 
 private:
-    using NodeList = std::vector<NodePointer>;
+    using NodeList = std::vector<std::unique_ptr<TreeNode>>;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.
     using Values = QVarLengthArray<QVariant, 1>;
@@ -82,11 +67,11 @@ private:
     template<typename Operation> void forEachDescendant(Operation operation);
 
     NodeList m_childNodes;
-    // A text borrowed from the loaded file becomes the node's own when it is first asked for.
-    mutable Values m_values;
+    Values m_values;
     TreeNode *m_parentNode;
     // The position among the parent's children, so that a model index finds its parent's row
-    // without a search; it fits beside the flag in what would be padding.
+    // without a search. treeedit_bench pays for it: on every edit the model asks each persistent
+    // index for its parent, an expanded view keeps one on every row, and with a search among the
+    // siblings a removal from 20,000 expanded groups took some 380 ms instead of 17 ms.
     int m_row = 0;
-    bool m_inResource = false;
 };

@@ -9,6 +9,7 @@
 #include <cryptopp/sha.h>
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,6 +146,7 @@ private slots:
     void reader();
     void readerFromFile();
     void valuesOutliveTheText();
+    void takenRowOutlivesTheModel();
     void longTextIsCopiedOnce();
 
     void writer_data();
@@ -267,6 +269,27 @@ void TestTreeModel::valuesOutliveTheText()
     QCOMPARE(first.toString(), QStringLiteral("first"));
     QCOMPARE(second.toString(), QStringLiteral("second"));
     QCOMPARE(third.toString(), edited);
+}
+
+// A row taken out of the tree, as undo keeps it, owns its nodes and texts: it stays whole once
+// the model that read it is gone, and whatever takes the freed memory next.
+void TestTreeModel::takenRowOutlivesTheModel()
+{
+    const QByteArray lines("P\n    a\n        deep\n    b\nQ\n");
+    constexpr int copies = 200;
+    auto model
+        = std::make_unique<TreeModel>(stringsHeader, QString::fromLatin1(lines).repeated(copies));
+    const auto taken = model->takeRow(0, QModelIndex());
+    QVERIFY(taken);
+    model.reset();
+    const QString filler(lines.size() * copies, u'X');
+
+    QCOMPARE(taken->parentNode(), nullptr);
+    QCOMPARE(taken->childAt(1)->parentNode(), taken.get());
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(taken->writeSubtree(&buffer, 0));
+    QCOMPARE(buffer.data(), QByteArray("P\n    a\n        deep\n    b\n"));
 }
 
 void TestTreeModel::longTextIsCopiedOnce()

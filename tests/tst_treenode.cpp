@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory_resource>
 
 namespace {
 
@@ -212,7 +211,6 @@ void TestTreeNode::valueAndChildAccess()
 // siblings behind them.
 void TestTreeNode::rowsFollowInsertionsAndRemovals()
 {
-    std::pmr::monotonic_buffer_resource memory;
     TreeNode root(QList<QVariant>(1));
     QRandomGenerator random(14);
     for (int step = 0; step < 2000; ++step) {
@@ -225,7 +223,8 @@ void TestTreeNode::rowsFollowInsertionsAndRemovals()
             QVERIFY(node->insertChildNodes(random.bounded(size + 1), 1 + random.bounded(3), 1));
             break;
         case 1:
-            QVERIFY(node->appendChildNode(1, &memory));
+            // One node at the end, as the reader adds each line's node.
+            QVERIFY(node->insertChildNodes(size, 1, 1));
             break;
         case 2:
             // A subtree taken out and put back elsewhere among its siblings, as undo does.

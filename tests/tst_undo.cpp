@@ -34,6 +34,7 @@ private slots:
     void shortcutsBelongToTheWindow();
     void modelTakesAndRestoresRows();
     void windowGoesWithRemovedRowsInHistory();
+    void historyOutlivesTheModel();
 };
 
 void TestUndo::undoRedoEachEdit_data()
@@ -323,14 +324,14 @@ void TestUndo::shortcutsBelongToTheWindow()
 }
 
 // A row taken out and put back is announced to views as a removal and an insertion, and comes
-// back with its subtree and its texts borrowed from the loaded file.
+// back with its subtree and its texts as loaded from the file.
 void TestUndo::modelTakesAndRestoresRows()
 {
     TreeModel model(QStringList {QStringLiteral("Strings")}, QString::fromLatin1(nested));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex p = model.index(0, 0);
 
-    TreeNode::NodePointer a = model.takeRow(0, p);
+    std::unique_ptr<TreeNode> a = model.takeRow(0, p);
     QVERIFY(a);
     QCOMPARE(dumpTree(&model), QStringLiteral("P{b},Q"));
     QVERIFY(!model.takeRow(1, p));
@@ -352,8 +353,8 @@ void TestUndo::modelTakesAndRestoresRows()
     QCOMPARE(dumpTree(&model), QStringLiteral("P{a{deep},b}"));
 }
 
-// The history keeps removed subtrees whose nodes and texts live in the model's memory; closing
-// the window frees them before the model (checked under the sanitizers).
+// Closing the window with removed subtrees in its history and an editor open neither loses nor
+// saves anything (the freeing is checked under the sanitizers).
 void TestUndo::windowGoesWithRemovedRowsInHistory()
 {
     QTemporaryDir dir;
@@ -376,6 +377,30 @@ void TestUndo::windowGoesWithRemovedRowsInHistory()
     }
     WindowFixture restarted(dir.path());
     QCOMPARE(restarted.saved(), nested);
+}
+
+// The history may outlive the model, whatever order the window's parts go in: the model goes
+// first here, and the removed subtrees that the history keeps go with the window (checked under
+// the sanitizers).
+void TestUndo::historyOutlivesTheModel()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(stringsName), nested));
+    WindowFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.at({0, 0}));
+    f.key(Qt::Key_R, Qt::ControlModifier);
+    f.key(Qt::Key_R);
+    f.setCurrent(f.at({1}));
+    f.key(Qt::Key_R, Qt::ControlModifier);
+    f.key(Qt::Key_R);
+    QCOMPARE(dumpTree(f.model), QStringLiteral("P{b}"));
+    QAction *undo = f.action("undoAction");
+    QVERIFY(undo->isEnabled());
+
+    delete f.model;
+    QCOMPARE(f.tree->model(), nullptr);
+    QVERIFY(undo->isEnabled());
 }
 
 QTEST_MAIN(TestUndo)
