@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a strings file must load, and the tree they give must write out to a
-// file that reads back to the same tree, byte for byte.
+// file that reads back to the same nodes, with the same rests of their lines, and saves to the
+// same bytes again.
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -10,13 +11,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// What the program does with a strings file at start-up, then on Save Strings.
-QByteArray loadAndSave(const QByteArray &fileBytes)
+// What the program does with a strings file at start-up.
+std::unique_ptr<TreeModel> load(const QByteArray &fileBytes)
 {
-    const TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::decode(fileBytes));
+    return std::make_unique<TreeModel>(
+        QStringList {QStringLiteral("Strings")}, StringsFile::decode(fileBytes));
+}
+
+// What Save Strings writes.
+QByteArray save(const TreeModel &model)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!model.writeTo(&buffer)) {
@@ -24,6 +34,29 @@ QByteArray loadAndSave(const QByteArray &fileBytes)
         std::abort();
     }
     return buffer.data();
+}
+
+// The nodes in the order of the file, each as its depth, its values and the rest of its line.
+QList<QStringList> linesOf(const TreeModel &model)
+{
+    QList<QStringList> lines;
+    std::vector<std::pair<const TreeNode *, int>> pending;
+    const auto addChildren = [&pending](const TreeNode *node, int depth) {
+        for (int row = node->countChildren() - 1; row >= 0; --row)
+            pending.emplace_back(node->childAt(row), depth);
+    };
+    addChildren(model.nodeForIndex(QModelIndex()), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        QStringList line {QString::number(depth)};
+        for (int column = 0; column < node->countValues(); ++column)
+            line << node->value(column).toString();
+        line << node->restOfLine();
+        lines << line;
+        addChildren(node, depth + 1);
+    }
+    return lines;
 }
 
 void failOn(bool failed, const char *what, const QByteArray &bytes)
@@ -64,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray input
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QByteArray written = loadAndSave(input);
+    const std::unique_ptr<TreeModel> loaded = load(input);
+    const QByteArray written = save(*loaded);
     checkWrittenShape(written);
-    failOn(loadAndSave(written) != written, "a saved file does not read back to the same tree",
-        written);
+    const std::unique_ptr<TreeModel> reloaded = load(written);
+    failOn(linesOf(*reloaded) != linesOf(*loaded),
+        "a saved file reads back to other nodes or other rests of lines", written);
+    failOn(save(*reloaded) != written, "a saved file saves to other bytes", written);
     return 0;
 }

@@ -21,12 +21,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -43,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , stringsPopupMenu(nullptr)
+    , stringDelegate(nullptr)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
     , dataDirectory(directory)
@@ -72,16 +75,22 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     auto *treeModel
         = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
     form.qtwStrings->setModel(treeModel);
-    form.qtwStrings->setItemDelegate(new StringDelegate(&undoStack, form.qtwStrings));
+    stringDelegate = new StringDelegate(&undoStack, form.qtwStrings);
+    form.qtwStrings->setItemDelegate(stringDelegate);
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);
 
     connect(form.saveStringsAction, &QAction::triggered, this, &MainWindow::saveStrings);
     connect(form.actionSaveSettings, &QAction::triggered, this, &MainWindow::saveSettings);
     connect(form.exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
-    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    // A node can become current without being selected, as the first one does on Tab.
+    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &MainWindow::updateActions);
-    connect(form.actionsMenu, &QMenu::aboutToShow, this, &MainWindow::updateActions);
+    connect(form.actionsMenu, &QMenu::aboutToShow, this, &MainWindow::prepareStringsMenu);
+    form.qtwStrings->installEventFilter(this);
+    // Desktops other than Windows turn only the menu key into a menu request.
+    new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form.qtwStrings, this,
+        &MainWindow::showPopupMenuAtCurrentRow, Qt::WidgetWithChildrenShortcut);
     connect(form.insertRowAction, &QAction::triggered, this, &MainWindow::insertRow);
     connect(form.removeRowAction, &QAction::triggered, this, &MainWindow::removeRow);
     connect(form.insertChildAction, &QAction::triggered, this, &MainWindow::insertChild);
@@ -129,12 +138,17 @@ void MainWindow::updateActions()
     const bool hasCurrent = current.isValid();
     form.insertRowAction->setEnabled(hasCurrent);
     form.removeRowAction->setEnabled(hasCurrent);
-    if (hasCurrent)
-        form.qtwStrings->closePersistentEditor(current);
+}
+
+void MainWindow::prepareStringsMenu()
+{
+    stringDelegate->commitOpenEditor();
+    updateActions();
 }
 
 void MainWindow::insertChild()
 {
+    stringDelegate->commitOpenEditor();
     undoStack.push(
         new InsertChildCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
@@ -142,6 +156,7 @@ void MainWindow::insertChild()
 
 void MainWindow::insertRow()
 {
+    stringDelegate->commitOpenEditor();
     undoStack.push(
         new InsertRowCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
     updateActions();
@@ -149,6 +164,7 @@ void MainWindow::insertRow()
 
 void MainWindow::removeRow()
 {
+    stringDelegate->commitOpenEditor();
     // Without a current node there is nothing to remove, and a refused command would still cut
     // off the steps that could be redone.
     const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
@@ -160,6 +176,7 @@ void MainWindow::removeRow()
 
 void MainWindow::saveStrings()
 {
+    stringDelegate->commitOpenEditor();
     writeStrings();
 }
 
@@ -203,6 +220,7 @@ void MainWindow::handleHideStateChanged(int)
 
 void MainWindow::handleMakeVarnikButtonClick()
 {
+    stringDelegate->commitOpenEditor();
     // Making the password ends its editing, also when the focus stays in the field.
     fingerprintBadge->showFingerprintOf(form.qlePassword->text());
     form.qteVarnikPassword->clear();
@@ -238,6 +256,7 @@ void MainWindow::updateNumberSelectedCharsLabel()
 
 void MainWindow::copyToClipboard(const QString &text)
 {
+    stringDelegate->commitOpenEditor();
     QApplication::clipboard()->setMimeData(ClipboardData::secretText(text), QClipboard::Clipboard);
     form.qteVarnikPassword->clear();
 }
@@ -271,25 +290,79 @@ void MainWindow::showAboutWindow()
         QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
 }
 
+// A right click: the menu opens at the pointer.
 void MainWindow::showPopupMenu()
 {
-    stringsPopupMenu->exec(QCursor::pos());
+    execPopupMenu(QCursor::pos());
+}
+
+// The keyboard's request: the menu opens at the node that its commands act on.
+void MainWindow::showPopupMenuAtCurrentRow()
+{
+    QTreeView *tree = form.qtwStrings;
+    const QModelIndex current = tree->currentIndex();
+    // Expands the node's parents and scrolls, so that its row is in sight.
+    if (current.isValid())
+        tree->scrollTo(current);
+    const QRect row = tree->visualRect(current);
+    // Just below the row's text, so that the menu leaves the row readable.
+    execPopupMenu(row.isValid() ? tree->viewport()->mapToGlobal(row.bottomLeft())
+                                : tree->mapToGlobal(QPoint(0, 0)));
+}
+
+void MainWindow::execPopupMenu(const QPoint &globalPosition)
+{
+    stringDelegate->commitOpenEditor();
+    updateActions();
+    stringsPopupMenu->exec(globalPosition);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu key's request goes to the tree, which has the focus; a right click's goes to its
+    // viewport and reaches showPopupMenu through the tree's signal.
+    if (watched == form.qtwStrings && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showPopupMenuAtCurrentRow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::undo()
+{
+    // The open editor's text becomes the last step, and so the one undone.
+    stringDelegate->commitOpenEditor();
+    undoStack.undo();
+    updateActions();
+}
+
+void MainWindow::redo()
+{
+    stringDelegate->commitOpenEditor();
+    undoStack.redo();
+    updateActions();
 }
 
 void MainWindow::createUndoActions()
 {
-    // Window actions for their shortcuts alone: the menus keep their entries.
-    QAction *undoAction = undoStack.createUndoAction(this);
+    // Window actions for their shortcuts alone: the menus keep their entries. They call the
+    // window rather than the stack, so that an open editor's text is stored before the step.
+    auto *undoAction = new QAction(QStringLiteral("Undo"), this);
     undoAction->setObjectName(QStringLiteral("undoAction"));
     undoAction->setShortcuts(QKeySequence::Undo);
-    QAction *redoAction = undoStack.createRedoAction(this);
+    undoAction->setEnabled(undoStack.canUndo());
+    connect(&undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
+
+    auto *redoAction = new QAction(QStringLiteral("Redo"), this);
     redoAction->setObjectName(QStringLiteral("redoAction"));
     redoAction->setShortcuts(QKeySequence::Redo);
-    for (QAction *action : {undoAction, redoAction}) {
-        addAction(action);
-        // Connected after the stack's own connection, so it runs after the step.
-        connect(action, &QAction::triggered, this, &MainWindow::updateActions);
-    }
+    redoAction->setEnabled(undoStack.canRedo());
+    connect(&undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
+
+    addActions({undoAction, redoAction});
 }
 
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
@@ -327,9 +400,8 @@ bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
 // True when the window may close: nothing is unsaved, or the user saved or discarded it.
 bool MainWindow::confirmClose()
 {
-    // A text still open in the tree's editor counts as typed: taking the focus from it stores it.
-    if (form.qtwStrings->viewport()->isAncestorOf(QApplication::focusWidget()))
-        form.qtwStrings->setFocus();
+    // A text still open in the tree's editor counts as typed.
+    stringDelegate->commitOpenEditor();
     if (undoStack.isClean())
         return true;
     switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),

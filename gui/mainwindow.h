@@ -11,6 +11,7 @@
 class CharacterSetSettings;
 class FingerprintBadge;
 class QMenu;
+class StringDelegate;
 class TreeModel;
 
 class MainWindow : public QMainWindow
@@ -27,6 +28,8 @@ public:
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
     void closeEvent(QCloseEvent *event) override;
+    // Takes the keyboard's requests for the tree's context menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     void updateActions();
@@ -46,8 +49,13 @@ private slots:
     void showHelp();
     void showAboutWindow();
     void showPopupMenu();
+    void showPopupMenuAtCurrentRow();
+    void prepareStringsMenu();
+    void undo();
+    void redo();
 
 private:
+    void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
     void updateCurrentCharacterSetLabel();
     TreeModel *model() const;
@@ -64,6 +72,9 @@ private:
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
+    // Every command that acts on the tree, its file or its current text first has the delegate
+    // store an in-place edit that is still open.
+    StringDelegate *stringDelegate;
     CharacterSetSettings *characterSetSettings;
     FingerprintBadge *fingerprintBadge;
     QString dataDirectory;

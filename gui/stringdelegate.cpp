@@ -54,3 +54,16 @@ void StringDelegate::setModelData(
     if (after != before && m_undoStack)
         m_undoStack->push(new EditTextCommand(m_view, index, before, after));
 }
+
+void StringDelegate::commitOpenEditor()
+{
+    if (!m_view)
+        return;
+    // The view closes an editor whenever another item becomes current, so an open one is on the
+    // current item.
+    QWidget *editor = m_view->indexWidget(m_view->currentIndex());
+    if (!editor)
+        return;
+    emit commitData(editor);
+    emit closeEditor(editor);
+}

@@ -32,6 +32,10 @@ public:
     void setModelData(
         QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    // Stores the text of the editor open on the view's current item and closes the editor, as
+    // leaving it does; nothing happens when no editor is open.
+    void commitOpenEditor();
+
 private:
     // The history may go first while the window is torn down.
     QPointer<QUndoStack> m_undoStack;

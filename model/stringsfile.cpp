@@ -105,18 +105,22 @@ int StringsFile::indentationOf(QStringView line)
     return position;
 }
 
-StringsFile::Values StringsFile::valuesOf(QStringView line)
+StringsFile::Values StringsFile::valuesOf(QStringView line, qsizetype valueCount, QStringView *rest)
 {
     // Trimming drops the indentation, and also the CR of a CR LF line end.
     const QStringView content = line.trimmed();
     Values values;
+    *rest = QStringView();
     qsizetype start = 0;
     while (start <= content.size()) {
         qsizetype end = content.indexOf(QChar(valueSeparator), start);
         if (end < 0)
             end = content.size();
-        if (end > start)
+        if (end > start) {
             values.append(content.sliced(start, end - start));
+            if (values.size() == valueCount)
+                *rest = content.sliced(std::min(end + 1, content.size()));
+        }
         start = end + 1;
     }
     return values;

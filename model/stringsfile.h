@@ -34,10 +34,14 @@ public:
     using Values = QVarLengthArray<QStringView, 4>;
     static Lines splitLines(QStringView text);
     static int indentationOf(QStringView line);
-    static Values valuesOf(QStringView line);
+    // The values of a line are the pieces between its tabs, empty pieces left out. A node takes
+    // the first valueCount of them; rest is what follows the tab after those, as it stands, so
+    // that the file keeps it: more tabs, spaces and all. Empty when nothing follows.
+    static Values valuesOf(QStringView line, qsizetype valueCount, QStringView *rest);
 
-    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF. lineSize
-    // is the room writeLine needs, and writeLine returns the end of what it wrote.
+    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF; texts are
+    // its values and then the rest of its line, if any. lineSize is the room writeLine needs,
+    // and writeLine returns the end of what it wrote.
     static qsizetype lineSize(int depth, const QStringView *texts, qsizetype count);
     static char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count);
 

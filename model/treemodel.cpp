@@ -227,7 +227,8 @@ void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
     std::vector<TreeNode *> parents {parent};
     std::vector<int> indentations {0};
     for (const QStringView line : lines) {
-        const StringsFile::Values values = StringsFile::valuesOf(line);
+        QStringView rest;
+        const StringsFile::Values values = StringsFile::valuesOf(line, valueCount, &rest);
         if (values.isEmpty())
             continue;
         const int position = StringsFile::indentationOf(line);
@@ -249,5 +250,6 @@ void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
         TreeNode *child = top->childAt(top->countChildren() - 1);
         for (int column = 0; column < values.size(); ++column)
             child->setValue(column, values.at(column).toString());
+        child->setRestOfLine(rest.toString());
     }
 }

@@ -90,6 +90,16 @@ bool TreeNode::setValue(int column, QVariant value)
     return true;
 }
 
+QString TreeNode::restOfLine() const
+{
+    return m_restOfLine;
+}
+
+void TreeNode::setRestOfLine(const QString &rest)
+{
+    m_restOfLine = rest;
+}
+
 TreeNode *TreeNode::parentNode() const
 {
     return m_parentNode;
@@ -240,6 +250,8 @@ bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
                 texts.append(converted.last());
             }
         }
+        if (!node->m_restOfLine.isEmpty())
+            texts.append(node->m_restOfLine);
         const qsizetype size = StringsFile::lineSize(lineDepth, texts.constData(), texts.size());
         if (size > qsizetype(buffer.size()) - used) {
             if (!flush())

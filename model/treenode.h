@@ -25,6 +25,11 @@ public:
     QVariant value(int column) const;
     bool setValue(int column, QVariant value);
     TreeNode *parentNode() const;
+    // What followed the node's values on its line in the file, after a tab: notes of the user's
+    // or another program's. The tree neither shows nor derives it, and the writer puts it back
+    // after the values, whatever they have become.
+    QString restOfLine() const;
+    void setRestOfLine(const QString &rest);
     int rowInParent() const;
 
     bool insertChildNodes(int position, int count, int valueCount);
@@ -68,6 +73,7 @@ private:
 
     NodeList m_childNodes;
     Values m_values;
+    QString m_restOfLine;
     TreeNode *m_parentNode;
     // The position among the parent's children, so that a model index finds its parent's row
     // without a search. treeedit_bench pays for it: on every edit the model asks each persistent

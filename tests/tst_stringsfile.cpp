@@ -132,8 +132,8 @@ void TestStringsFile::readDirectoryGivesEmptyText()
     QVERIFY(StringsFile::read(path).isEmpty());
 }
 
-// A file that was saved once reads back to a tree that saves to the very same bytes. Values that
-// end in white space before a dropped column must not keep that white space in the file.
+// A file that was saved once reads back to a tree that saves to the very same bytes. A value that
+// ends in white space keeps it in the file only where the rest of its line follows.
 void TestStringsFile::savedFileStaysAsItIs_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -142,19 +142,23 @@ void TestStringsFile::savedFileStaysAsItIs_data()
 
     QTest::newRow("levels made whole")
         << QByteArray("A\n  B\n    G\n D\n") << "A" << QByteArray("A\n    B\n        G\nD\n");
-    QTest::newRow("spaces before a dropped column")
-        << QByteArray("A  \tx\n    B\n") << "A  " << QByteArray("A\n    B\n");
-    QTest::newRow("CR before a dropped column")
-        << QByteArray("site\r\tnote\r\n") << "site\r" << QByteArray("site\n");
-    QTest::newRow("no-break space before a dropped column") << QByteArray(
-        "a\xA0\t\xA0"
-        "b\n") << QString::fromUtf16(u"a\u00A0") << QByteArray("a\n");
+    QTest::newRow("spaces before the rest of the line")
+        << QByteArray("A  \tx\n    B\n") << "A  " << QByteArray("A  \tx\n    B\n");
+    QTest::newRow("spaces before a tab that ends the line")
+        << QByteArray("A  \t\n    B\n") << "A" << QByteArray("A\n    B\n");
+    QTest::newRow("CR before the rest of the line")
+        << QByteArray("site\r\tnote\r\n") << "site\r" << QByteArray("site\r\tnote\n");
+    QTest::newRow("no-break space before the rest of the line") << QByteArray("a\xA0\t\xA0"
+                                                                              "b\n")
+                                                                << QString::fromUtf16(u"a\u00A0")
+                                                                << QByteArray("a\xA0\t\xA0"
+                                                                              "b\n");
     QTest::newRow("white space inside kept")
         << QByteArray("a \x0B\x0C\rb\n") << "a \x0B\x0C\rb" << QByteArray("a \x0B\x0C\rb\n");
-    // Found by the fuzzer: the deepest value ended in spaces before a dropped column.
+    // Found by the fuzzer: the deepest value ends in spaces before the rest of its line.
     QTest::newRow("fuzzer: spaces deep down")
         << QByteArray::fromBase64("CXkKCQogCiAJeAl5CgkKIAogICAoQgl4CXkKCQogICAgCecgICAJIEMJCg==")
-        << "y" << QByteArray("y\n    x\n        (B\n            \xE7\n");
+        << "y" << QByteArray("y\n    x\ty\n        (B\tx\ty\n            \xE7   \t C\n");
 }
 
 void TestStringsFile::savedFileStaysAsItIs()

@@ -8,6 +8,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -34,7 +35,15 @@ struct Fixture : WindowFixture
     QAction *insertChild;
     QAction *saveStrings;
 };
+
+// How a node becomes current.
+enum class Reach { Tab, ArrowKey, Click, InsertChild };
+// How the tree's context menu is asked for.
+enum class MenuRequest { MenuKey, ShiftF10, RightClick };
 } // namespace
+
+Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(MenuRequest)
 
 class TestTreeCommands : public QObject
 {
@@ -47,6 +56,10 @@ private slots:
     void insertChildGoesFirst();
     void insertRowFollowsCurrent();
     void removeRowTakesSubtree();
+    void commandsFollowCurrentNode_data();
+    void commandsFollowCurrentNode();
+    void contextMenuPosition_data();
+    void contextMenuPosition();
     void saveWritesFile();
     void saveEmptyTree();
     void saveFailures_data();
@@ -162,6 +175,132 @@ void TestTreeCommands::removeRowTakesSubtree()
     f.removeRow->trigger();
     QCOMPARE(dumpTree(f.model), QStringLiteral("Q"));
     QVERIFY(watcher.boxes.isEmpty());
+}
+
+void TestTreeCommands::commandsFollowCurrentNode_data()
+{
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<QString>("afterRemoval");
+    // Tab and the first arrow key make the first node current without selecting it.
+    QTest::newRow("Tab into the tree") << Reach::Tab << QStringLiteral("bank");
+    QTest::newRow("arrow key") << Reach::ArrowKey << QStringLiteral("bank");
+    QTest::newRow("click") << Reach::Click << QStringLiteral("mail{work}");
+    QTest::newRow("Insert Child") << Reach::InsertChild << QStringLiteral("mail{work},bank");
+}
+
+// However a node becomes current, Insert Row and Remove Row are enabled at once, and Ctrl+R,R
+// removes that node.
+void TestTreeCommands::commandsFollowCurrentNode()
+{
+    QFETCH(Reach, reach);
+    QFETCH(QString, afterRemoval);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "mail\n    work\nbank\n"));
+    Fixture f(dir.path());
+    f.window.show();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto *password = f.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+    password->setFocus();
+    QVERIFY(!f.current().isValid());
+    QVERIFY(!f.removeRow->isEnabled());
+
+    switch (reach) {
+    case Reach::Tab:
+        QVERIFY(QTest::qWaitFor([password] { return password->hasFocus(); }));
+        f.key(Qt::Key_Tab);
+        QVERIFY(f.tree->hasFocus());
+        break;
+    case Reach::ArrowKey: {
+        // A click where no node is gives the tree the focus and no current node.
+        QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, {},
+            QPoint(f.tree->viewport()->width() / 2, f.tree->viewport()->height() - 4));
+        QVERIFY(f.tree->hasFocus());
+        QVERIFY(!f.current().isValid());
+        f.key(Qt::Key_Down);
+        break;
+    }
+    case Reach::Click:
+        QTest::mouseClick(
+            f.tree->viewport(), Qt::LeftButton, {}, f.tree->visualRect(f.at({1})).center());
+        break;
+    case Reach::InsertChild:
+        f.tree->setFocus(Qt::MouseFocusReason);
+        f.key(Qt::Key_N, Qt::ControlModifier);
+        break;
+    }
+    QVERIFY(f.current().isValid());
+    QVERIFY(f.insertRow->isEnabled());
+    QVERIFY(f.removeRow->isEnabled());
+
+    QTest::keySequence(f.keyTarget(), QKeySequence(QStringLiteral("Ctrl+R, R")));
+    QCOMPARE(dumpTree(f.model), afterRemoval);
+}
+
+void TestTreeCommands::contextMenuPosition_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("current");
+    QTest::addColumn<MenuRequest>("request");
+
+    const QByteArray file("mail\n    work\n        old\nbank\nshop\n");
+    QTest::newRow("menu key, top-level node") << file << QList<int> {2} << MenuRequest::MenuKey;
+    QTest::newRow("Shift+F10, top-level node") << file << QList<int> {1} << MenuRequest::ShiftF10;
+    QTest::newRow("menu key, node in a collapsed parent")
+        << file << QList<int> {0, 0, 0} << MenuRequest::MenuKey;
+    QTest::newRow("menu key, no node") << QByteArray() << QList<int>() << MenuRequest::MenuKey;
+    QTest::newRow("Shift+F10, no node") << QByteArray() << QList<int>() << MenuRequest::ShiftF10;
+    QTest::newRow("right click") << file << QList<int> {0} << MenuRequest::RightClick;
+}
+
+// The keyboard opens the tree's menu on the current node's row, or at the tree's top left when
+// no node is current, wherever the pointer is; a right click opens it at the pointer.
+void TestTreeCommands::contextMenuPosition()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, current);
+    QFETCH(MenuRequest, request);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), file));
+    Fixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.at(current));
+    QCOMPARE(f.current().isValid(), !current.isEmpty());
+    QWidget *viewport = f.tree->viewport();
+    const QPoint clicked
+        = viewport->mapToGlobal(QPoint(viewport->width() - 10, viewport->height() - 10));
+    QCursor::setPos(clicked);
+
+    QPoint menuAt(-1, -1);
+    whenMenuShows([&menuAt](QMenu *menu) {
+        menuAt = menu->pos();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    if (request == MenuRequest::MenuKey) {
+        // What the window sends its focus widget for the menu key.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), clicked);
+        QApplication::sendEvent(f.keyTarget(), &event);
+    } else if (request == MenuRequest::ShiftF10) {
+        f.key(Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        f.rightClick(viewport, viewport->mapFromGlobal(clicked));
+    }
+    QVERIFY(QTest::qWaitFor([&menuAt] { return menuAt != QPoint(-1, -1); }));
+
+    if (request == MenuRequest::RightClick) {
+        QCOMPARE(menuAt, clicked);
+    } else if (current.isEmpty()) {
+        QCOMPARE(menuAt, f.tree->mapToGlobal(QPoint(0, 0)));
+    } else {
+        const QRect row = f.tree->visualRect(f.current());
+        QVERIFY(row.isValid());
+        QVERIFY(viewport->rect().contains(row));
+        const QRect rowOnScreen(viewport->mapToGlobal(row.topLeft()), row.size());
+        QVERIFY2(rowOnScreen.contains(menuAt),
+            qPrintable(QStringLiteral("menu at %1,%2").arg(menuAt.x()).arg(menuAt.y())));
+    }
 }
 
 void TestTreeCommands::saveWritesFile()

@@ -157,6 +157,8 @@ private slots:
     void writer_data();
     void writer();
     void roundTrip();
+    void restOfLineKept_data();
+    void restOfLineKept();
     void lossyValues_data();
     void lossyValues();
     void savingReplacesTheOldFile();
@@ -361,6 +363,81 @@ void TestTreeModel::roundTrip()
 
     QVERIFY(reloaded.writeToFile(path));
     QCOMPARE(fileBytes(path), first);
+}
+
+void TestTreeModel::restOfLineKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QByteArray>("savedAfterEdit");
+
+    QTest::newRow("one tab") << QByteArray("bank\tsavings account 2\n") << QList<int> {0} << "bank"
+                             << "savings account 2" << QByteArray("bank\tsavings account 2\n")
+                             << QByteArray("edited\tsavings account 2\n");
+    // Leading tabs are white space at the line's start, which the reader drops as before.
+    QTest::newRow("tab first") << QByteArray("\tbank\tnote\n") << QList<int> {0} << "bank"
+                               << "note" << QByteArray("bank\tnote\n")
+                               << QByteArray("edited\tnote\n");
+    QTest::newRow("two tabs") << QByteArray("bank\t\tnote\n") << QList<int> {0} << "bank"
+                              << "\tnote" << QByteArray("bank\t\tnote\n")
+                              << QByteArray("edited\t\tnote\n");
+    QTest::newRow("tab then spaces")
+        << QByteArray("bank\t   note  x\n") << QList<int> {0} << "bank"
+        << "   note  x" << QByteArray("bank\t   note  x\n") << QByteArray("edited\t   note  x\n");
+    // White space at a line's end goes, as it always did.
+    QTest::newRow("tab then only spaces") << QByteArray("bank\t   \n") << QList<int> {0} << "bank"
+                                          << "" << QByteArray("bank\n") << QByteArray("edited\n");
+    QTest::newRow("CR LF") << QByteArray("bank\tnote\r\nmail\r\n") << QList<int> {0} << "bank"
+                           << "note" << QByteArray("bank\tnote\nmail\n")
+                           << QByteArray("edited\tnote\nmail\n");
+    // The value is what it always was, white space before the tab included.
+    QTest::newRow("spaces before the tab")
+        << QByteArray("bank  \tnote\n") << QList<int> {0} << "bank  "
+        << "note" << QByteArray("bank  \tnote\n") << QByteArray("edited\tnote\n");
+    QTest::newRow("more tabs, CR and Latin-1 in the rest")
+        << QByteArray("a\tb\tc\rd\t\t\xE9t\xE9\n") << QList<int> {0} << "a"
+        << QString::fromUtf16(u"b\tc\rd\t\t\u00E9t\u00E9")
+        << QByteArray("a\tb\tc\rd\t\t\xE9t\xE9\n") << QByteArray("edited\tb\tc\rd\t\t\xE9t\xE9\n");
+    QTest::newRow("nested, CR LF")
+        << QByteArray("mail\r\n  work\t\tsince 2019\r\n      old\r\n") << QList<int> {0, 0}
+        << "work"
+        << "\tsince 2019" << QByteArray("mail\n    work\t\tsince 2019\n        old\n")
+        << QByteArray("mail\n    edited\t\tsince 2019\n        old\n");
+}
+
+// The text after a line's first tab is the file's, not the tree's: the node shows and derives
+// its value as before, and every save puts the rest back after a tab, byte for byte, also once
+// the value was edited.
+void TestTreeModel::restOfLineKept()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, path);
+    QFETCH(QString, value);
+    QFETCH(QString, rest);
+    QFETCH(QByteArray, saved);
+    QFETCH(QByteArray, savedAfterEdit);
+
+    const auto written = [](const TreeModel &model) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        return model.writeTo(&buffer) ? buffer.data() : QByteArray("write failed");
+    };
+    TreeModel model(stringsHeader, StringsFile::decode(file));
+    QCOMPARE(indexAt(model, path).data().toString(), value);
+    QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
+    QCOMPARE(written(model), saved);
+
+    const TreeModel reloaded(stringsHeader, StringsFile::decode(saved));
+    QCOMPARE(dump(reloaded), dump(model));
+    QCOMPARE(nodeAt(reloaded, path)->restOfLine(), rest);
+    QCOMPARE(written(reloaded), saved);
+
+    QVERIFY(model.setData(indexAt(model, path), QStringLiteral("edited")));
+    QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
+    QCOMPARE(written(model), savedAfterEdit);
 }
 
 void TestTreeModel::lossyValues_data()

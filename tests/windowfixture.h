@@ -7,8 +7,13 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 // The tree as "A{B,C},D", to compare shapes and texts at a glance.
 inline QString dumpTree(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
@@ -22,6 +27,23 @@ inline QString dumpTree(const QAbstractItemModel *model, const QModelIndex &pare
         parts << part;
     }
     return parts.join(QLatin1Char(','));
+}
+
+// Acts on the next menu that pops up, from the event loop that shows it: a context menu's exec()
+// holds the test until the menu closes. Gives up after about two seconds.
+inline void whenMenuShows(const std::function<void(QMenu *)> &act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act, tries = 0]() mutable {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && ++tries < 400)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (menu)
+            act(menu);
+    });
+    timer->start(5);
 }
 
 struct WindowFixture
@@ -70,10 +92,12 @@ struct WindowFixture
         return model->writeTo(&buffer) ? buffer.data() : QByteArray("<write failed>");
     }
 
-    // The widget that takes the keys; after a message box the window may need to become active
-    // again first.
+    // The widget that takes the keys: an open menu, or the focus widget; after a message box the
+    // window may need to become active again first.
     QWidget *keyTarget()
     {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
         if (!QApplication::focusWidget()) {
             window.activateWindow();
             if (!QTest::qWaitForWindowActive(&window))
@@ -91,18 +115,47 @@ struct WindowFixture
         const QKeyCombination combination = QKeySequence(standard)[0];
         key(combination.key(), combination.keyboardModifiers());
     }
-    // F2 on the current node, the text typed over the old one, and Return; true once the
-    // editor has stored the text and closed, which the view does from its event loop.
-    bool typeText(const QString &text)
+    // A right click as the window gets it from the platform, which also asks for the context
+    // menu; QTest's clicks on a widget bypass the window and ask for none.
+    void rightClick(QWidget *widget, const QPoint &position)
+    {
+        QTest::mouseClick(
+            window.windowHandle(), Qt::RightButton, {}, widget->mapTo(&window, position));
+    }
+    // F2 on the current node and the text typed over the old one, leaving the editor open; true
+    // when the text went into the editor.
+    bool startTyping(const QString &text)
     {
         tree->setFocus();
         key(Qt::Key_F2);
-        if (!tree->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == tree)
+        if (!editorHasFocus())
             return false;
         key(Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(keyTarget(), text);
+        return editorHasFocus();
+    }
+    bool editorHasFocus() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus != tree && tree->isAncestorOf(focus);
+    }
+    // The same, confirmed with Return; true once the editor has stored the text and closed,
+    // which the view does from its event loop.
+    bool typeText(const QString &text)
+    {
+        if (!startTyping(text))
+            return false;
         key(Qt::Key_Return);
         return QTest::qWaitFor([this] { return QApplication::focusWidget() == tree; });
+    }
+    // The in-place editor, while one is shown; a closed one is hidden at once and deleted later.
+    QLineEdit *openEditor() const
+    {
+        for (QLineEdit *editor : tree->viewport()->findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
     }
 
     MainWindow window;

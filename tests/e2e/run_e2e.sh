@@ -512,5 +512,25 @@ keys ctrl+q
 wait_exit "run $run: Ctrl+Q"
 check_no_secrets "$secret_master"
 
+# --- Run 8: typed text survives opening the Strings menu, and the keyboard's menu key and
+# Shift+F10 open the tree's menu; a tab and what follows it stay in the file. ---
+printf 'a\n    nested\nz\tnote for z\n' >"$appdir/varnikstrings.txt"
+start_program
+# Tab makes "a" current; F2 and the new text, then the Strings menu opened and closed.
+keys Tab F2 ctrl+a
+xdotool type --delay 40 "bank"
+keys alt+s Escape Escape ctrl+s
+close_message_box '^Strings saved$'
+check_equal "run $run: the text typed before the Strings menu opened is saved" \
+    "$(printf 'bank\n    nested\nz\tnote for z\n.')" "$(cat "$appdir/varnikstrings.txt"; echo .)"
+# The menu key's menu: Insert Row is its first entry. Shift+F10's: Insert Child its second.
+keys Menu Down Return shift+F10 Down Down Return ctrl+s
+close_message_box '^Strings saved$'
+check_equal "run $run: the menu key and Shift+F10 reach the tree's menu" \
+    "$(printf 'bank\n    [No data]\n    nested\n[No data]\nz\tnote for z\n.')" \
+    "$(cat "$appdir/varnikstrings.txt"; echo .)"
+keys ctrl+q
+wait_exit "run $run: Ctrl+Q after saving"
+
 summary
 ((failed == 0))
