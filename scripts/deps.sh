@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Varnik need.
+# Installs the Debian 12 packages that building, running and testing Varnik need, through sudo
+# unless run as root. --bench adds what the benchmarks need, --fuzz what the fuzzer needs.
+# Usage: scripts/deps.sh [--bench] [--fuzz]
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,17 @@ packages=(
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
 )
+
+for option in "$@"; do
+    case $option in
+    --bench) packages+=(libbenchmark-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *)
+        echo "usage: $0 [--bench] [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
