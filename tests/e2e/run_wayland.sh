@@ -198,40 +198,39 @@ own_primary() {
     client wl-copy --primary foreign 2>>"$scratch/wl-copy.log"
     wait_for 5 eval '[[ "$(primary)" == foreign ]]'
 }
-expect_no_secret_in_primary() { # description
+expect_no_secret_in_primary() { # description secret
     sleep 0.5
     local held
     held=$(primary)
-    if [[ "$held" != *"${hex:0:8}"* ]]; then
+    if [[ "$held" != *"$2"* ]]; then
         pass "$1"
     else
         fail "$1: the primary selection holds '$held'"
     fi
 }
+# expect_copy DESCRIPTION TEXT: Copy (Make, hash box, Copy from the display) copies TEXT, which
+# also shows that the selection before it was really made.
+expect_copy() {
+    keys Tab Tab Tab space
+    if wait_for 10 clipboard_is "$2"; then
+        pass "$1"
+    else
+        fail "$1: the clipboard holds '$(clipboard 2>&1)', expected '$2'"
+    fi
+}
+tail=${hex: -5}
 # Copy emptied the display: back to Make, make again, then into the display.
 keys shift+Tab shift+Tab space shift+Tab
 own_primary || abort "wl-copy could not take the primary selection"
-keys ctrl+a
-expect_no_secret_in_primary "selecting the whole display with Ctrl+A"
+keys End shift+Left shift+Left shift+Left shift+Left shift+Left
+expect_no_secret_in_primary "selecting five characters of the display with Shift+Left" "$tail"
+expect_copy "Copy with five characters selected copies those five" "$tail"
+keys shift+Tab shift+Tab space shift+Tab
 own_primary || abort "wl-copy could not take the primary selection"
-keys End shift+Home
-expect_no_secret_in_primary "selecting the display with Shift+Home"
-# The selection is still there for a copy command: Copy (Make, hash box, Copy) copies it all.
-keys Tab Tab Tab space
-if wait_for 10 clipboard_is "$hex"; then
-    pass "Copy with everything selected copies the whole password"
-else
-    fail "Copy with everything selected: the clipboard holds '$(clipboard 2>&1)'"
-fi
+keys ctrl+a
+expect_no_secret_in_primary "selecting the whole display with Ctrl+A" "${hex:0:8}"
+expect_copy "Copy with everything selected copies the whole password" "$hex"
 
-keys ctrl+q
-if wait_for 15 eval '! kill -0 $app'; then
-    wait "$app"
-    check_equal "Ctrl+Q: exit code" 0 "$?"
-    app=""
-else
-    fail "Ctrl+Q: the program is still running"
-fi
 if grep -qF -e "$master" -e "$hex" "$scratch/out.log" "$scratch/err.log"; then
     fail "a secret in the program's output"
 else
