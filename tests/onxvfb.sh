@@ -33,9 +33,11 @@ trap 'exit 143' TERM
 
 # Xvfb picks a free display itself and writes its number once it accepts clients, so two runs at
 # the same time never share a display and nothing waits on a guess. The line is whole once its
-# line feed is there.
+# line feed is there. -noreset: by default the server resets whenever its last client leaves,
+# and refuses a client that comes in the middle of it.
 : >"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" \
+    2>"$scratch/xvfb.log" &
 xvfb=$!
 ready() { grep -q '^[0-9]' "$scratch/display" && [[ -z "$(tail -c1 "$scratch/display")" ]]; }
 for ((i = 0; i < 150; ++i)); do
