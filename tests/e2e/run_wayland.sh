@@ -130,7 +130,9 @@ if not found:
     sys.exit(1)
 print(found[0].get(sys.argv[2]))' "$app" "$1"
 }
-if ! wait_for 15 window_property app_id; then
+shown_or_ended() { window_property app_id || ! kill -0 "$app"; }
+wait_for 15 shown_or_ended
+if ! window_property app_id >/dev/null 2>&1; then
     if grep -q 'Could not find the Qt platform plugin "wayland"' "$scratch/err.log"; then
         skip "Qt's Wayland platform is missing; scripts/deps.sh installs it (qt6-wayland)"
     fi
