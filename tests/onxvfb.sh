@@ -30,6 +30,7 @@ trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 141' PIPE
 
 # Xvfb picks a free display itself and writes its number once it accepts clients, so two runs at
 # the same time never share a display and nothing waits on a guess. The line is whole once its

@@ -71,7 +71,7 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+trap 'exit 130' INT TERM HUP PIPE
 
 # sway refuses to run as root: then the compositor, the program and every client run as nobody,
 # in folders of that user's own.
