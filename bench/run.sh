@@ -12,6 +12,7 @@ build=${BUILD_DIR:-build-bench}
 runs=${RUNS:-5}
 startupRuns=$((2 * runs + 1))
 
+bash scripts/deps.sh --bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \

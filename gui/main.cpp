@@ -8,6 +8,8 @@ int main(int argc, char *argv[])
 {
     ProcessHardening::apply();
     QApplication application(argc, argv);
+    // Wayland desktops match a window to its desktop entry by this name (the window's app_id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vexa.varnik"));
     MainWindow window;
     window.show();
     return application.exec();

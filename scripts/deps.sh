@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Varnik need.
+# Installs the Debian 12 packages that building, running and testing Varnik need, through sudo
+# unless run as root. --bench adds what the benchmarks need, --fuzz what the fuzzer needs.
+# Usage: scripts/deps.sh [--bench] [--fuzz]
 set -euo pipefail
 
 packages=(
@@ -15,9 +17,22 @@ packages=(
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
     # private D-Bus session
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon
+    # the Wayland test runs the program under a headless sway and drives it with wtype
+    qt6-wayland sway wtype wl-clipboard
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
 )
+
+for option in "$@"; do
+    case $option in
+    --bench) packages+=(libbenchmark-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *)
+        echo "usage: $0 [--bench] [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

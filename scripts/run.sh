@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 folder=${VARNIK_HOME:-$HOME/.local/opt/varnik}
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)" --target varnik
-cmake --install build --prefix "$folder"
+# A folder of its own: the test build next to it is another configuration, and sharing one
+# folder would rebuild everything at each switch.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release --parallel "$(nproc)" --target varnik
+cmake --install build-release --prefix "$folder"
 exec "$folder/varnik"

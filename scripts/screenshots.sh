@@ -6,27 +6,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=$(realpath "$1")
-for tool in Xvfb xdotool import convert; do
+for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
 done
+# On an X server of its own, which the launcher starts and ends.
+if [ -z "${VARNIK_OWN_DISPLAY:-}" ]; then
+    exec bash tests/onxvfb.sh bash scripts/screenshots.sh "$program"
+fi
 
 scratch=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 cp "$program" "$scratch/varnik"
 printf 'example.com\n    mail\n    shop\nbank\nwork\n    intranet\n' >"$scratch/varnikstrings.txt"
-Xvfb "$display" -screen 0 640x520x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$scratch" && env -u QT_QPA_PLATFORM ./varnik >/dev/null 2>&1) &
+(cd "$scratch" && ./varnik >/dev/null 2>&1) &
 app=$!
 window=$(timeout 10 xdotool search --sync --name "Varnik 2.0.0")
 xdotool windowmove --sync "$window" 0 0

@@ -4,7 +4,8 @@ D-Bus session, found on the accessibility bus, driven with xdotool, and the repo
 A script calls enter_private_session() first, runs the program with `with running(...)`, reports
 with check() and ends with finish(). Needs Xvfb, xdotool, dbus-run-session, at-spi2-core,
 gir1.2-atspi-2.0 and python3-gi (scripts/deps.sh installs them), and Debian's own Python, the one
-that python3-gi serves.
+that python3-gi serves. Where one is missing the test exits with 77, which ctest reports as
+skipped, and says which.
 """
 
 import collections
@@ -16,15 +17,27 @@ import sys
 import tempfile
 import time
 
-import gi
+SKIPPED = 77
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+
+def skip(reason):
+    print("atspi: SKIPPED: %s; scripts/deps.sh installs it" % reason, file=sys.stderr,
+          flush=True)
+    sys.exit(SKIPPED)
+
+
+try:
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, Gio, GLib  # noqa: E402
+except (ImportError, ValueError) as error:
+    skip("the GObject bindings for AT-SPI are missing (python3-gi, gir1.2-atspi-2.0): %s" % error)
 
 MAIN_TITLE = "Varnik 2.0.0 - strong unique passwords"
-# Names the folder for all that one run makes; set, it says the script runs in its private bus.
-SCRATCH = "VARNIK_ATSPI_SCRATCH"
-TOOLS = ("dbus-run-session", "Xvfb", "xdotool")
+# The X server and the session bus of the test's own, started by this launcher.
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "onxvfb.sh")
+TOOLS = ("xdotool",)
 
 results = {"passed": 0, "failed": 0}
 
@@ -56,28 +69,24 @@ def abort(description, detail=""):
 
 
 def enter_private_session():
-    """Returns the program named on the command line. The first call runs this script again
-    inside a session bus of its own, so that the accessibility bus, its registry and its events
-    belong to this test alone and never to the desktop's."""
+    """Returns the program named on the command line. The first call runs this script again on
+    an X server and a session bus of its own, so that the accessibility bus, its registry and its
+    events belong to this test alone and never to the desktop's."""
     if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
         sys.exit("usage: %s path/to/varnik (an executable)" % os.path.basename(sys.argv[0]))
     for tool in TOOLS:
         if shutil.which(tool) is None:
-            sys.exit("atspi: '%s' is missing; run scripts/deps.sh" % tool)
-    if SCRATCH not in os.environ:
-        scratch = tempfile.mkdtemp(prefix="varnik-atspi-")
-        os.environ[SCRATCH] = scratch
-        # The session bus starts the accessibility bus with the environment it got itself, so
-        # the runtime folder must be ours before it starts: else that bus binds a socket in the
-        # user's home, where a second test running at the same time finds it taken.
-        os.environ["XDG_RUNTIME_DIR"] = os.path.join(scratch, "runtime")
-        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
-        os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        # exec, not a child: a ctest time-out then ends the whole session, not just a parent.
-        os.execvp("dbus-run-session",
-                  ["dbus-run-session", "--", sys.executable, os.path.abspath(sys.argv[0]),
-                   sys.argv[1]])
+            skip("'%s' is missing" % tool)
+    if "VARNIK_OWN_DISPLAY" not in os.environ:
+        # exec, not a child: a ctest time-out then ends the launcher, which ends the rest.
+        os.execvp("bash", ["bash", LAUNCHER, sys.executable, os.path.abspath(sys.argv[0]),
+                           sys.argv[1]])
+    # The session bus starts the accessibility bus on demand; without at-spi2-core it cannot.
+    names = Gio.bus_get_sync(Gio.BusType.SESSION, None).call_sync(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "ListActivatableNames", None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    if "org.a11y.Bus" not in names:
+        skip("the accessibility bus is missing (at-spi2-core)")
     return os.path.realpath(sys.argv[1])
 
 
@@ -106,23 +115,6 @@ def settle(seconds):
     wait_for(seconds, lambda: False)
 
 
-def start_xvfb(scratch):
-    """Starts an X server on a free display and returns it with the display's number, empty when
-    it did not start."""
-    read_end, write_end = os.pipe()
-    # Not on the script's own output either: a server left behind would keep ctest waiting.
-    with open(os.path.join(scratch, "xvfb.log"), "w") as log:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp"], pass_fds=[write_end], stdout=log, stderr=log)
-    os.close(write_end)
-    # The number and its line feed come in two writes, and the server closes the pipe after
-    # them: reading to the end keeps it from writing into a closed pipe when several start.
-    with os.fdopen(read_end, "rb") as pipe:
-        display = pipe.read().decode().strip()
-    return server, display
-
-
 def start_program(program, scratch, strings):
     """Starts a copy of the program in a folder of its own, beside a strings file with the
     given text, so that the test never reads or writes the files of the build."""
@@ -148,10 +140,9 @@ def registered_application(process):
                 None)
 
 
-def print_logs(scratch):
-    for log in ("xvfb.log", "varnik.log"):
-        with open(os.path.join(scratch, log)) as text:
-            print(log + ":\n" + text.read(), file=sys.stderr)
+def print_log(scratch):
+    with open(os.path.join(scratch, "varnik.log")) as text:
+        print("varnik.log:\n" + text.read(), file=sys.stderr)
 
 
 def stop(process):
@@ -168,30 +159,22 @@ Program = collections.namedtuple("Program", "process application")
 
 @contextlib.contextmanager
 def running(program, strings):
-    """Runs the program on a private X server until the block ends, and yields its process and
-    its application on the accessibility bus. Every process it started is ended and its scratch
-    folder removed, also when a check aborts the test."""
-    scratch = os.environ[SCRATCH]
-    processes = []
+    """Runs the program on the private X server until the block ends, and yields its process
+    and its application on the accessibility bus. The program is ended and its scratch folder
+    removed, also when a check aborts the test."""
+    scratch = tempfile.mkdtemp(prefix="varnik-atspi-")
+    process = None
     try:
-        server, display = start_xvfb(scratch)
-        processes.append(server)
-        if not display:
-            abort("Xvfb started")
-        os.environ["DISPLAY"] = ":" + display
-
         process = start_program(program, scratch, strings)
-        processes.append(process)
         Atspi.init()
         application = wait_for(20, lambda: registered_application(process))
         if application is None:
-            print_logs(scratch)
+            print_log(scratch)
             abort("the program registered on the accessibility bus")
         yield Program(process, application)
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                stop(process)
+        if process is not None and process.poll() is None:
+            stop(process)
         shutil.rmtree(scratch, ignore_errors=True)
 
 

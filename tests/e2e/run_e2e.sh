@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test: runs the real varnik executable on its own Xvfb and drives it with the keyboard.
-# Usage: run_e2e.sh path/to/varnik
+# Usage: run_e2e.sh path/to/varnik path/to/the.desktop
 # Set VARNIK_E2E_SCREENSHOTS to a directory to keep pictures of the main window and the dialog.
+# Exits with 77 (skipped) when a tool is missing.
 set -u
 
 passed=0
@@ -42,45 +43,37 @@ wait_for() {
     done
 }
 
-[[ $# -eq 1 && -x "$1" ]] || {
-    echo "usage: $0 path/to/varnik (an executable)" >&2
+[[ $# -eq 2 && -x "$1" && -f "$2" ]] || {
+    echo "usage: $0 path/to/varnik path/to/the.desktop" >&2
     exit 2
 }
 program=$(realpath "$1")
+desktop=$(realpath "$2")
 
-for tool in Xvfb xdotool xclip python3 md5sum sha1sum; do
-    command -v "$tool" >/dev/null || {
-        echo "e2e: '$tool' is missing; install xvfb, xdotool and xclip (scripts/deps.sh)" >&2
-        exit 1
-    }
+missing=()
+for tool in xdotool xclip python3 md5sum sha1sum; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
 done
+if ((${#missing[@]} > 0)); then
+    echo "e2e: SKIPPED: missing ${missing[*]}; scripts/deps.sh installs them (xdotool, xclip)" >&2
+    exit 77
+fi
+
+# Never the user's own desktop: the test types into whatever has the focus.
+if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
+    exec bash "$(dirname "$0")/../onxvfb.sh" bash "$0" "$program" "$desktop"
+fi
+note "Xvfb on $DISPLAY"
 
 scratch=$(mktemp -d)
-xvfb=""
 app=""
 cleanup() {
     [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Xvfb picks a free display itself and reports its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb=$!
-wait_for 15 grep -q '^[0-9]' "$scratch/display" || {
-    cat "$scratch/xvfb.log" >&2
-    abort "Xvfb did not start"
-}
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-note "Xvfb on $DISPLAY"
-
-# A private runtime directory keeps Qt from warning about a missing one on stderr.
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 appdir="$scratch/app"
 mkdir "$appdir"
@@ -251,6 +244,13 @@ edited=mail.example.org
 # --- Run 1: derive, copy, edit and save the strings, change and save the settings, quit. ---
 start_program
 check_equal "window title" "Varnik 2.0.0 - strong unique passwords" "$(xdotool getwindowname "$window")"
+# X11 desktops match the window to its desktop entry by the window's class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+if [[ -n "$wm_class" ]] && xdotool search --class "^$wm_class\$" | grep -qx "$window"; then
+    pass "the window's class is the desktop entry's StartupWMClass"
+else
+    fail "the window's class is not the desktop entry's StartupWMClass '$wm_class'"
+fi
 
 # The focus starts in the password field. Tabbing into the tree makes "a" current without
 # selecting it; Down and Up select it as a user would see it.

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and packs it, then checks both trees: the expected
 # files are there, the validators accept the desktop files, the program starts from another
-# working directory, and reinstalling leaves the user's two files alone.
+# working directory, and reinstalling leaves the user's two files alone. Exits with 77 (skipped)
+# when a validator is missing.
 set -euo pipefail
 
 build=$1
+missing=()
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "install: SKIPPED: missing ${missing[*]}; scripts/deps.sh installs them" \
+        "(desktop-file-utils, appstream)" >&2
+    exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 passed=0
@@ -35,7 +45,7 @@ starts_from_elsewhere() {
 has_files() {
     local folder=$1
     local file
-    for file in varnik Help/index.html Help/style.css \
+    for file in varnik LICENSE Help/index.html Help/style.css \
         desktop/io.github.vexa.varnik.desktop desktop/io.github.vexa.varnik.metainfo.xml \
         desktop/install-desktop.sh desktop/icons/hicolor/16x16/apps/varnik.png \
         desktop/icons/hicolor/32x32/apps/varnik.png desktop/icons/hicolor/48x48/apps/varnik.png \
