@@ -5,43 +5,9 @@
 # Exits with 77 (skipped) when a tool is missing.
 set -u
 
-passed=0
-failed=0
-
-note() { echo "e2e: $*"; }
-pass() {
-    passed=$((passed + 1))
-    note "ok: $1"
-}
-fail() {
-    failed=$((failed + 1))
-    note "FAIL: $1" >&2
-}
-summary() { echo "e2e: $passed passed, $failed failed"; }
-# A step the rest of the run depends on went wrong: stop here.
-abort() {
-    fail "$1"
-    summary
-    exit 1
-}
-
-check_equal() { # description expected actual
-    if [[ "$2" == "$3" ]]; then
-        pass "$1"
-    else
-        fail "$1: expected '$2', got '$3'"
-    fi
-}
-
-# wait_for SECONDS COMMAND...: polls the command until it succeeds or the time is up.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
-    done
-}
+check_name=e2e
+# shellcheck source=checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 [[ $# -eq 2 && -x "$1" && -f "$2" ]] || {
     echo "usage: $0 path/to/varnik path/to/the.desktop" >&2

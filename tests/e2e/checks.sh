@@ -1,0 +1,44 @@
+# The pass and fail bookkeeping of the shell end-to-end tests; sourced after setting check_name,
+# the prefix of every line the test prints.
+passed=0
+failed=0
+
+note() { echo "$check_name: $*"; }
+pass() {
+    passed=$((passed + 1))
+    note "ok: $1"
+}
+fail() {
+    failed=$((failed + 1))
+    note "FAIL: $1" >&2
+}
+summary() { echo "$check_name: $passed passed, $failed failed"; }
+# A step the rest of the run depends on went wrong: stop here.
+abort() {
+    fail "$1"
+    summary
+    exit 1
+}
+# Exit code 77 is what ctest reports as skipped.
+skip() {
+    note "SKIPPED: $1" >&2
+    exit 77
+}
+
+check_equal() { # description expected actual
+    if [[ "$2" == "$3" ]]; then
+        pass "$1"
+    else
+        fail "$1: expected '$2', got '$3'"
+    fi
+}
+
+# wait_for SECONDS COMMAND...: polls the command until it succeeds or the time is up.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
