@@ -13,6 +13,8 @@ packages=(
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
     # private D-Bus session
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon
+    # the start-up benchmark watches the X server for the program's window
+    libxcb1-dev
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
 )
