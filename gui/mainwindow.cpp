@@ -12,6 +12,7 @@
 #include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
+#include "gui/programicon.h"
 #include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , dataDirectory(directory)
 {
     form.setupUi(this);
+    setWindowIcon(ProgramIcon::icon());
     form.qcbHashAlgo->addItems(HashCatalogue::names());
     new FingerprintBadge(form.qlePassword);
 
@@ -57,8 +59,10 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
-    // Where "Terminal" is missing, the hint makes the substitute a monospace face too.
-    QFont displayFont = form.qteVarnikPassword->font();
+    // Where "Terminal" is missing, the hint makes the substitute a monospace face too. Family and
+    // hint are set together, so the face is looked up once.
+    QFont displayFont;
+    displayFont.setFamilies({QStringLiteral("Terminal")});
     displayFont.setStyleHint(QFont::TypeWriter);
     form.qteVarnikPassword->setFont(displayFont);
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -87,9 +91,6 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     createUndoActions();
     updateActions();
-
-    characterSetSettings = new CharacterSetSettings(this);
-    characterSetSettings->setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
     loadSettings();
     updateCurrentCharacterSetLabel();
@@ -156,18 +157,36 @@ void MainWindow::saveStrings()
     writeStrings();
 }
 
+CharacterSetSettings *MainWindow::characterSetDialog()
+{
+    if (!characterSetSettings) {
+        characterSetSettings = new CharacterSetSettings(this);
+        // The main window's icon, shared rather than decoded again.
+        characterSetSettings->setWindowIcon(windowIcon());
+        characterSetSettings->setCharacterSetSelection(loadedSelection);
+    }
+    return characterSetSettings;
+}
+
+CharacterSetSelection MainWindow::characterSetSelection() const
+{
+    return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
+}
+
 void MainWindow::loadSettings()
 {
     const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
     form.qcbHashAlgo->setCurrentIndex(stored.hashIndex);
-    characterSetSettings->setCharacterSetSelection(stored.selection);
+    // As the dialog would hold it, so that the count and a derivation agree with the dialog
+    // before it is built.
+    loadedSelection = stored.selection.withOneMode();
 }
 
 void MainWindow::saveSettings()
 {
     SettingsFile::Values settings;
     settings.hashIndex = form.qcbHashAlgo->currentIndex();
-    settings.selection = characterSetSettings->characterSetSelection();
+    settings.selection = characterSetSelection();
 
     if (SettingsFile::save(settingsFilePath(), settings)) {
         QMessageBox::information(this, QStringLiteral("Settings Saved"),
@@ -182,9 +201,10 @@ void MainWindow::saveSettings()
 
 void MainWindow::handleCharacterSetOptions()
 {
-    const CharacterSetSelection snapshot = characterSetSettings->characterSetSelection();
-    if (characterSetSettings->exec() == QDialog::Rejected)
-        characterSetSettings->setCharacterSetSelection(snapshot);
+    CharacterSetSettings *dialog = characterSetDialog();
+    const CharacterSetSelection snapshot = dialog->characterSetSelection();
+    if (dialog->exec() == QDialog::Rejected)
+        dialog->setCharacterSetSelection(snapshot);
     updateCurrentCharacterSetLabel();
 }
 
@@ -201,7 +221,7 @@ void MainWindow::handleMakeVarnikButtonClick()
     const QString publicString
         = form.qtwStrings->selectionModel()->currentIndex().data(Qt::DisplayRole).toString();
     const DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
-        form.qcbHashAlgo->currentIndex(), characterSetSettings->characterSetSelection());
+        form.qcbHashAlgo->currentIndex(), characterSetSelection());
 
     if (result.status != DerivationResult::Ok) {
         QMessageBox::warning(this, Derivation::warningTitle(result.status),
@@ -216,7 +236,7 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
-    const int count = CharacterSet::characterCount(characterSetSettings->characterSetSelection());
+    const int count = CharacterSet::characterCount(characterSetSelection());
     form.qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
 }

@@ -2,6 +2,7 @@
 // copy commands.
 #pragma once
 
+#include "core/charactersetselection.h"
 #include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
@@ -22,6 +23,10 @@ public:
     // Keeps them in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
     ~MainWindow() override;
+
+    // The character-set dialog, built when it is first needed: its buttons' icons cost the
+    // start-up more than all of the main window's form.
+    CharacterSetSettings *characterSetDialog();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -48,6 +53,7 @@ private slots:
 
 private:
     void loadSettings();
+    CharacterSetSelection characterSetSelection() const;
     void updateCurrentCharacterSetLabel();
     TreeModel *model() const;
     QString stringsFilePath() const;
@@ -63,7 +69,10 @@ private:
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
+    // Null until the dialog is first needed; until then the choice read from the settings file
+    // stands for it.
     CharacterSetSettings *characterSetSettings;
+    CharacterSetSelection loadedSelection;
     QString dataDirectory;
     // A member, so that it goes before the model, which the removed subtrees it keeps depend on.
     QUndoStack undoStack;
