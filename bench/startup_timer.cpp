@@ -76,7 +76,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: startup_timer PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
+    // A busy X server now and then refuses a connection; the clock has not started yet.
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    for (int attempt = 1; xcb_connection_has_error(connection) && attempt < 50; ++attempt) {
+        xcb_disconnect(connection);
+        poll(nullptr, 0, 100);
+        connection = xcb_connect(nullptr, nullptr);
+    }
     if (xcb_connection_has_error(connection))
         return fail(0, "cannot connect to the X server");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
