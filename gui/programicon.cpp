@@ -6,8 +6,8 @@
 
 QIcon ProgramIcon::icon()
 {
-    // Named by its format and not guessed: guessing loads and asks every image format plugin
-    // first, which the window's start-up would wait for.
+    // Named by its format rather than guessed, which would load and ask every image format
+    // plugin first.
     QImageReader reader(QStringLiteral(":/icon.png"), "png");
     reader.setAutoDetectImageFormat(false);
     return QIcon(QPixmap::fromImage(reader.read()));
