@@ -160,9 +160,8 @@ void MainWindow::saveStrings()
 CharacterSetSettings *MainWindow::characterSetDialog()
 {
     if (!characterSetSettings) {
+        // It shows the main window's icon, as a child window without one of its own.
         characterSetSettings = new CharacterSetSettings(this);
-        // The main window's icon, shared rather than decoded again.
-        characterSetSettings->setWindowIcon(windowIcon());
         characterSetSettings->setCharacterSetSelection(loadedSelection);
     }
     return characterSetSettings;
