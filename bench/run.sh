@@ -16,7 +16,7 @@ bash scripts/deps.sh --bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \
-    fingerprint_bench >/dev/null
+    fingerprint_bench varnik bare_window startup_timer >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d)
@@ -82,6 +82,32 @@ for ((run = 0; run < startupRuns; ++run)); do
         echo "$name $("$bin/startup_bench" repaint "$work/$name" 2>/dev/null)" >>"$work/repaint.txt"
     done
 done
+# Start-up under X11, on a private Xvfb as tests/onxvfb.sh sets it up: the shipped program against a
+# bare window, each timed from outside by startup_timer. The program keeps its strings file
+# beside itself, so each case gets its own copy of it.
+mkdir -p "$work/x11/empty" "$work/x11/large"
+for name in empty large; do
+    cp "$build/varnik" "$work/x11/$name/"
+done
+cp "$work/large/varnikstrings.txt" "$work/x11/large/"
+echo "Timing start-up under X11 ($startupRuns runs each)..." >&2
+bash tests/onxvfb.sh bash -c '
+    set -euo pipefail
+    runs=$1 bin=$2 work=$3
+    timeRun() { # name, command...
+        local name=$1 ns
+        shift
+        ns=$("$bin/startup_timer" "$@" 2>"$work/x11/stderr.txt") \
+            || { cat "$work/x11/stderr.txt" >&2; exit 1; }
+        echo "$name $ns" >>"$work/x11.txt"
+    }
+    "$bin/startup_timer" "$bin/bare_window" >/dev/null
+    for ((run = 0; run < runs; ++run)); do
+        timeRun bare "$bin/bare_window"
+        timeRun empty "$work/x11/empty/varnik"
+        timeRun large "$work/x11/large/varnik"
+    done' x11 "$startupRuns" "$bin" "$work" >/dev/null 2>"$work/stderr.txt" \
+    || { cat "$work/stderr.txt" >&2; exit 1; }
 echo "Timing tree edits ($runs runs)..." >&2
 "$bin/treeedit_bench" "$runs" >>"$work/figures.txt" 2>"$work/stderr.txt" \
     || { cat "$work/stderr.txt" >&2; exit 1; }
@@ -89,7 +115,7 @@ echo "Measuring memory ($runs runs each)..." >&2
 for ((run = 0; run < runs; ++run)); do
     timeRun huge "$bin/startup_bench" main "$work/huge"
 done
-for file in startup memory repaint; do
+for file in startup memory repaint x11; do
     sort -k1,1 -k2n "$work/$file.txt" | awk -v prefix="$file" '
         { values[$1] = values[$1] " " $2; count[$1]++ }
         END {
@@ -172,6 +198,8 @@ awk '
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
         compare("start-up, a 5 MB line", "startup/longline", "startup/shortline", 2.0)
+        compare("X11 start-up, no strings file", "x11/empty", "x11/bare", 1.5)
+        compare("X11 start-up, 100,000 nodes", "x11/large", "x11/bare", 2.5)
         compare("repaint, a 5 MB line", "repaint/longline", "repaint/shortline", 2.0)
         # Time per edit on a fully expanded view, against QStandardItemModel; the
         # target holds at the largest size, the smaller ones show how both grow.

@@ -12,3 +12,18 @@ bool CharacterSetSelection::operator==(const CharacterSetSelection &other) const
         && groupSpecial3 == other.groupSpecial3 && groupSpecial4 == other.groupSpecial4
         && customCharacterSet == other.customCharacterSet;
 }
+
+CharacterSetSelection CharacterSetSelection::withOneMode() const
+{
+    CharacterSetSelection result = *this;
+    bool *const modes[] = {&result.allSelected, &result.groupedSelected,
+        &result.hexLowercaseSelected, &result.hexUppercaseSelected, &result.customSelected};
+    bool *chosen = modes[0];
+    for (bool *mode : modes) {
+        if (*mode)
+            chosen = mode;
+        *mode = false;
+    }
+    *chosen = true;
+    return result;
+}

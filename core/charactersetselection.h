@@ -24,6 +24,10 @@ struct CharacterSetSelection
     // Typed character set, used in custom mode only.
     QString customCharacterSet;
 
+    // The value as the dialog's radio buttons hold it once a fresh dialog is given this one: of
+    // several modes the last in the order above wins, and without any "all" stays.
+    CharacterSetSelection withOneMode() const;
+
     bool operator==(const CharacterSetSelection &other) const;
     bool operator!=(const CharacterSetSelection &other) const { return !(*this == other); }
 };

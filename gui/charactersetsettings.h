@@ -1,5 +1,5 @@
-// The dialog in which the user chooses the character set; its widgets are the only store of that
-// choice.
+// The dialog in which the user chooses the character set; once the main window has built it, its
+// widgets are the only store of that choice.
 #pragma once
 
 #include "core/charactersetselection.h"

@@ -13,6 +13,7 @@
 #include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
+#include "gui/programicon.h"
 #include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
     form.setupUi(this);
+    setWindowIcon(ProgramIcon::icon());
     form.qcbHashAlgo->addItems(HashCatalogue::names());
     fingerprintBadge = new FingerprintBadge(form.qlePassword);
     fingerprintBadge->followHashFunction(form.qcbHashAlgo);
@@ -65,8 +67,10 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
-    // Where "Terminal" is missing, the hint makes the substitute a monospace face too.
-    QFont displayFont = form.qteVarnikPassword->font();
+    // Where "Terminal" is missing, the hint makes the substitute a monospace face too. Family and
+    // hint are set together, so the face is looked up once.
+    QFont displayFont;
+    displayFont.setFamilies({QStringLiteral("Terminal")});
     displayFont.setStyleHint(QFont::TypeWriter);
     form.qteVarnikPassword->setFont(displayFont);
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -103,9 +107,6 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     createUndoActions();
     updateActions();
-
-    characterSetSettings = new CharacterSetSettings(this);
-    characterSetSettings->setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
     loadSettings();
     updateCurrentCharacterSetLabel();
@@ -180,18 +181,35 @@ void MainWindow::saveStrings()
     writeStrings();
 }
 
+CharacterSetSettings *MainWindow::characterSetDialog()
+{
+    if (!characterSetSettings) {
+        // It shows the main window's icon, as a child window without one of its own.
+        characterSetSettings = new CharacterSetSettings(this);
+        characterSetSettings->setCharacterSetSelection(loadedSelection);
+    }
+    return characterSetSettings;
+}
+
+CharacterSetSelection MainWindow::characterSetSelection() const
+{
+    return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
+}
+
 void MainWindow::loadSettings()
 {
     const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
     form.qcbHashAlgo->setCurrentIndex(stored.hashIndex);
-    characterSetSettings->setCharacterSetSelection(stored.selection);
+    // As the dialog would hold it, so that the count and a derivation agree with the dialog
+    // before it is built.
+    loadedSelection = stored.selection.withOneMode();
 }
 
 void MainWindow::saveSettings()
 {
     SettingsFile::Values settings;
     settings.hashIndex = form.qcbHashAlgo->currentIndex();
-    settings.selection = characterSetSettings->characterSetSelection();
+    settings.selection = characterSetSelection();
 
     if (SettingsFile::save(settingsFilePath(), settings)) {
         QMessageBox::information(this, QStringLiteral("Settings Saved"),
@@ -206,9 +224,10 @@ void MainWindow::saveSettings()
 
 void MainWindow::handleCharacterSetOptions()
 {
-    const CharacterSetSelection snapshot = characterSetSettings->characterSetSelection();
-    if (characterSetSettings->exec() == QDialog::Rejected)
-        characterSetSettings->setCharacterSetSelection(snapshot);
+    CharacterSetSettings *dialog = characterSetDialog();
+    const CharacterSetSelection snapshot = dialog->characterSetSelection();
+    if (dialog->exec() == QDialog::Rejected)
+        dialog->setCharacterSetSelection(snapshot);
     updateCurrentCharacterSetLabel();
 }
 
@@ -228,7 +247,7 @@ void MainWindow::handleMakeVarnikButtonClick()
     const QString publicString
         = form.qtwStrings->selectionModel()->currentIndex().data(Qt::DisplayRole).toString();
     const DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
-        form.qcbHashAlgo->currentIndex(), characterSetSettings->characterSetSelection());
+        form.qcbHashAlgo->currentIndex(), characterSetSelection());
 
     if (result.status != DerivationResult::Ok) {
         QMessageBox::warning(this, Derivation::warningTitle(result.status),
@@ -243,7 +262,7 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
-    const int count = CharacterSet::characterCount(characterSetSettings->characterSetSelection());
+    const int count = CharacterSet::characterCount(characterSetSelection());
     form.qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
 }

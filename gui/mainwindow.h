@@ -2,6 +2,7 @@
 // copy commands.
 #pragma once
 
+#include "core/charactersetselection.h"
 #include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
@@ -24,6 +25,10 @@ public:
     // Keeps them in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
     ~MainWindow() override;
+
+    // The character-set dialog, built when it is first needed: its buttons' icons cost the
+    // start-up more than all of the main window's form.
+    CharacterSetSettings *characterSetDialog();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -57,6 +62,7 @@ private slots:
 private:
     void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
+    CharacterSetSelection characterSetSelection() const;
     void updateCurrentCharacterSetLabel();
     TreeModel *model() const;
     QString stringsFilePath() const;
@@ -75,7 +81,10 @@ private:
     // Every command that acts on the tree, its file or its current text first has the delegate
     // store an in-place edit that is still open.
     StringDelegate *stringDelegate;
+    // Null until the dialog is first needed; until then the choice read from the settings file
+    // stands for it.
     CharacterSetSettings *characterSetSettings;
+    CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
     QString dataDirectory;
     QUndoStack undoStack;

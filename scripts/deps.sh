@@ -25,7 +25,8 @@ packages=(
 
 for option in "$@"; do
     case $option in
-    --bench) packages+=(libbenchmark-dev) ;;
+    # the start-up timer watches the X server for the program's window through xcb
+    --bench) packages+=(libbenchmark-dev libxcb1-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *)
         echo "usage: $0 [--bench] [--fuzz]" >&2

@@ -103,7 +103,7 @@ struct Windows
 {
     QTemporaryDir dir;
     MainWindow main {dir.path(), nullptr};
-    CharacterSetSettings *dialog = main.findChild<CharacterSetSettings *>();
+    CharacterSetSettings *dialog = main.characterSetDialog();
     QLineEdit *password = main.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
 
     bool show()

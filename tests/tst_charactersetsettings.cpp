@@ -49,6 +49,8 @@ private slots:
     void enablingRuleOnClick();
     void setSelection_data();
     void setSelection();
+    void oneModeAsTheDialogHoldsIt_data();
+    void oneModeAsTheDialogHoldsIt();
     void enablingRuleAfterSet();
     void groupsKeptWhileDisabled();
     void optionsCommand_data();
@@ -131,6 +133,34 @@ void TestCharacterSetSettings::setSelection()
     QCOMPARE(read, expected);
 }
 
+// The window keeps the settings file's choice until it first needs the dialog; the rule it reads
+// it by must give what a fresh dialog's radio buttons make of it, for every set of modes.
+void TestCharacterSetSettings::oneModeAsTheDialogHoldsIt_data()
+{
+    QTest::addColumn<CharacterSetSelection>("given");
+
+    for (int bits = 0; bits < 32; ++bits) {
+        CharacterSetSelection given = changedChoice();
+        given.allSelected = bits & 1;
+        given.groupedSelected = bits & 2;
+        given.hexLowercaseSelected = bits & 4;
+        given.hexUppercaseSelected = bits & 8;
+        given.customSelected = bits & 16;
+        QTest::addRow("modes %d%d%d%d%d", bits & 1, (bits >> 1) & 1, (bits >> 2) & 1,
+            (bits >> 3) & 1, (bits >> 4) & 1)
+            << given;
+    }
+}
+
+void TestCharacterSetSettings::oneModeAsTheDialogHoldsIt()
+{
+    QFETCH(CharacterSetSelection, given);
+
+    CharacterSetSettings dialog;
+    dialog.setCharacterSetSelection(given);
+    QCOMPARE(given.withOneMode(), dialog.characterSetSelection());
+}
+
 void TestCharacterSetSettings::enablingRuleAfterSet()
 {
     // Custom to all and back changes no state that a signal reports.
@@ -178,7 +208,7 @@ void TestCharacterSetSettings::optionsCommand()
 
     QTemporaryDir dir;
     MainWindow window(dir.path(), nullptr);
-    auto *dialog = window.findChild<CharacterSetSettings *>();
+    auto *dialog = window.characterSetDialog();
     QVERIFY(dialog);
     const CharacterSetSelection before = dialog->characterSetSelection();
 

@@ -1,5 +1,6 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
+#include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "gui/stringdelegate.h"
 #include "modalwatcher.h"
@@ -76,6 +77,9 @@ void TestMainWindow::windowAtStart()
     QCOMPARE(window.minimumSize(), QSize(330, 427));
     QCOMPARE(window.maximumSize(), QSize(330, 427));
     QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().availableSizes(), QList<QSize> {QSize(48, 48)});
+    // The dialog, built later, carries the same icon.
+    QCOMPARE(window.characterSetDialog()->windowIcon().cacheKey(), window.windowIcon().cacheKey());
 
     auto *hide = window.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
     QVERIFY(hide->isChecked());

@@ -23,19 +23,20 @@ namespace {
 const QString publicString = QStringLiteral("example.com");
 const QString masterPassword = QStringLiteral("correct horse battery staple");
 
-// A window whose tree holds "example.com" with a child "mail".
+// A window whose tree holds "example.com" with a child "mail", and the given settings file.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(const QByteArray &settings = QByteArray())
     {
         writeAll(
             directory.filePath(QStringLiteral("varnikstrings.txt")), "example.com\n    mail\n");
+        if (!settings.isEmpty())
+            writeAll(directory.filePath(QStringLiteral("varnik.ini")), settings);
         window = std::make_unique<MainWindow>(directory.path(), nullptr);
         tree = window->findChild<QTreeView *>(QStringLiteral("qtwStrings"));
         password = window->findChild<QLineEdit *>(QStringLiteral("qlePassword"));
         hashes = window->findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
         display = window->findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
-        dialog = window->findChild<CharacterSetSettings *>();
         make = window->findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"));
         countLabel = window->findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
     }
@@ -52,7 +53,8 @@ struct Fixture
     QLineEdit *password;
     QComboBox *hashes;
     QPlainTextEdit *display;
-    CharacterSetSettings *dialog;
+    // Built on first use, as the window does.
+    CharacterSetSettings *dialog() const { return window->characterSetDialog(); }
     QPushButton *make;
     QLabel *countLabel;
 };
@@ -74,6 +76,8 @@ private slots:
     void warnings_data();
     void warnings();
     void countLabelFollowsDialogOnly();
+    void settingsFileBeforeDialog_data();
+    void settingsFileBeforeDialog();
     void noSecretOnStreamsOrInFiles();
 };
 
@@ -108,7 +112,7 @@ void TestMakePassword::rendersIntoDisplay()
     f.selectPublicString();
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog->setCharacterSetSelection(selection(mode, custom));
+    f.dialog()->setCharacterSetSelection(selection(mode, custom));
     // Left over from an earlier click: the new result replaces it.
     f.display->setPlainText(QStringLiteral("old\nresult"));
 
@@ -128,7 +132,7 @@ void TestMakePassword::currentItemWithoutSelection()
     QVERIFY(f.tree->selectionModel()->selectedIndexes().isEmpty());
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog->setCharacterSetSelection(selection(HexLowercase));
+    f.dialog()->setCharacterSetSelection(selection(HexLowercase));
     f.make->click();
     QVERIFY(f.display->toPlainText().startsWith(QStringLiteral("62059f41")));
 }
@@ -203,7 +207,7 @@ void TestMakePassword::warnings()
     f.password->setText(password);
     f.hashes->setCurrentIndex(hashIndex);
     QCOMPARE(f.hashes->currentIndex(), hashIndex);
-    f.dialog->setCharacterSetSelection(selection(mode));
+    f.dialog()->setCharacterSetSelection(selection(mode));
     f.display->setPlainText(QStringLiteral("previous password"));
 
     ModalWatcher watcher;
@@ -223,13 +227,53 @@ void TestMakePassword::countLabelFollowsDialogOnly()
 
     // Neither a new choice that the dialog did not report, nor a derivation, nor another hash
     // function touches the label.
-    f.dialog->setCharacterSetSelection(selection(Custom, QStringLiteral("aab")));
+    f.dialog()->setCharacterSetSelection(selection(Custom, QStringLiteral("aab")));
     f.selectPublicString();
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(5);
     f.make->click();
     QCOMPARE(f.display->toPlainText().size(), 32);
     QCOMPARE(f.countLabel->text(), QStringLiteral("Current Character Set: 94 characters in use"));
+}
+
+void TestMakePassword::settingsFileBeforeDialog_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("expected");
+
+    const QString hex
+        = QStringLiteral("62059f4195b9d56ecdb7270821c436b7d0bdf96ad06ff8e4d30bafec750cd6f8");
+    QTest::newRow("hex upper") << QByteArray("[General]\nCharacterAllSelected=false\n"
+                                             "CharactersHexUppercaseSelected=true\n")
+                               << hex.toUpper();
+    // "All" is set by default, so the file names a second mode: the later one wins.
+    QTest::newRow("all and hex lower")
+        << QByteArray("[General]\nCharactersHexLowercaseSelected=true\n") << hex;
+    QTest::newRow("custom after hex upper")
+        << QByteArray("[General]\nCharactersHexUppercaseSelected=true\n"
+                      "CharactersCustomSelected=true\nCustomCharacterSet=x\n")
+        << QString(32, QLatin1Char('x'));
+}
+
+// The dialog is built when first needed: until then a derivation uses the settings file's choice,
+// as the dialog would have read it.
+void TestMakePassword::settingsFileBeforeDialog()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, expected);
+
+    Fixture f(settings);
+    f.selectPublicString();
+    f.password->setText(masterPassword);
+    f.hashes->setCurrentIndex(9);
+    f.make->click();
+    QVERIFY(!f.window->findChild<CharacterSetSettings *>());
+    QCOMPARE(f.display->toPlainText(), expected);
+
+    // Once built, the dialog holds the same choice: the derivation does not move.
+    f.dialog();
+    f.make->click();
+    QCOMPARE(f.display->toPlainText(), expected);
 }
 
 void TestMakePassword::noSecretOnStreamsOrInFiles()
@@ -254,7 +298,7 @@ void TestMakePassword::noSecretOnStreamsOrInFiles()
         QTest::keyClicks(f.password, masterPassword);
         f.hashes->setCurrentIndex(9);
         for (const Mode mode : {HexLowercase, All}) {
-            f.dialog->setCharacterSetSelection(selection(mode));
+            f.dialog()->setCharacterSetSelection(selection(mode));
             f.make->click();
             const QString password = f.display->toPlainText();
             derived << password;

@@ -330,7 +330,7 @@ void TestRobustness::badSettingsFile()
     {
         MainWindow window(dir.path(), nullptr);
         auto *hashes = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
-        auto *dialog = window.findChild<CharacterSetSettings *>();
+        auto *dialog = window.characterSetDialog();
         QCOMPARE(hashes->currentIndex(), hashIndex);
         QCOMPARE(dialog->characterSetSelection(), selection);
         QCOMPARE(fileBytes(path), bytes);
@@ -345,7 +345,7 @@ void TestRobustness::badSettingsFile()
 
     MainWindow restarted(dir.path(), nullptr);
     QCOMPARE(restarted.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 12);
-    QCOMPARE(restarted.findChild<CharacterSetSettings *>()->characterSetSelection(), chosen);
+    QCOMPARE(restarted.characterSetDialog()->characterSetSelection(), chosen);
 }
 
 // QSettings keeps the error of an old file that it could not parse; the save must still replace

@@ -112,8 +112,7 @@ void TestSettingsFile::missingFileIsNotCreated()
     {
         MainWindow window(dir.path(), nullptr);
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 0);
-        QCOMPARE(window.findChild<CharacterSetSettings *>()->characterSetSelection(),
-            CharacterSetSelection());
+        QCOMPARE(window.characterSetDialog()->characterSetSelection(), CharacterSetSelection());
     }
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("varnik.ini"))));
 }
@@ -175,18 +174,23 @@ void TestSettingsFile::windowAppliesFile_data()
     QTest::addColumn<CharacterSetSelection>("dialog");
     QTest::addColumn<int>("count");
 
+    CharacterSetSelection grouped = modes(false, true, false, false, false);
+    grouped.groupAlphaUppercase = false;
+    grouped.groupSpecial4 = false;
     QTest::newRow("index outside the list") << QByteArray("[General]\nSelectedHashfunction=14\n")
                                             << -1 << CharacterSetSelection() << 94;
     QTest::newRow("several modes: last wins")
         << QByteArray("[General]\nSelectedHashfunction=4\nCharacterGroupedSelected=true\n"
                       "CharactersHexLowercaseSelected=true\n")
         << 4 << modes(false, false, true, false, false) << 16;
+    // "All" is set unless the file says otherwise; the count is the later mode's.
+    QTest::newRow("all by default, then grouped")
+        << QByteArray("[General]\nCharacterGroupedSelected=true\n"
+                      "GroupAlphaUppercaseSelected=false\nGroupSpecial4Selected=false\n")
+        << 0 << grouped << 60;
     QTest::newRow("no mode: all stays") << QByteArray("[General]\nCharacterAllSelected=false\n")
                                         << 0 << CharacterSetSelection() << 94;
 
-    CharacterSetSelection grouped = modes(false, true, false, false, false);
-    grouped.groupAlphaUppercase = false;
-    grouped.groupSpecial4 = false;
     QTest::newRow("grouped") << QByteArray(
         "[General]\nCharacterAllSelected=false\nCharacterGroupedSelected=true\n"
         "GroupAlphaUppercaseSelected=false\nGroupSpecial4Selected=false\n")
@@ -205,7 +209,7 @@ void TestSettingsFile::windowAppliesFile()
     MainWindow window(dir.path(), nullptr);
     QCOMPARE(
         window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), comboIndex);
-    QCOMPARE(window.findChild<CharacterSetSettings *>()->characterSetSelection(), dialog);
+    QCOMPARE(window.characterSetDialog()->characterSetSelection(), dialog);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"))->text(),
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
 }
@@ -219,7 +223,7 @@ void TestSettingsFile::windowSavesAndRestores()
     {
         MainWindow window(dir.path(), nullptr);
         window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(11);
-        window.findChild<CharacterSetSettings *>()->setCharacterSetSelection(chosen);
+        window.characterSetDialog()->setCharacterSetSelection(chosen);
         ModalWatcher watcher;
         window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
         QCOMPARE(watcher.boxes.size(), 1);
@@ -231,7 +235,7 @@ void TestSettingsFile::windowSavesAndRestores()
     }
     MainWindow restarted(dir.path(), nullptr);
     QCOMPARE(restarted.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 11);
-    QCOMPARE(restarted.findChild<CharacterSetSettings *>()->characterSetSelection(), chosen);
+    QCOMPARE(restarted.characterSetDialog()->characterSetSelection(), chosen);
 }
 
 void TestSettingsFile::saveFailureIsReported()
