@@ -198,7 +198,7 @@ int measureForms(int argc, char *argv[])
     const bool changeFont = argc > 3 && std::strcmp(argv[3], "theme") == 0;
     MainWindow window(QFile::decodeName(argv[2]), nullptr);
     window.show();
-    auto *dialog = window.findChild<CharacterSetSettings *>();
+    auto *dialog = window.characterSetDialog();
     dialog->show();
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(dialog)) {
         std::puts("the windows were not shown");
@@ -326,7 +326,7 @@ void TestFormFit::messageBoxesFollowTheUsersFont()
     QCOMPARE(boxFont.pointSize(), themeFont().pointSize());
     const QFont form = ApplicationFont::font();
     for (const QWidget *own : {static_cast<QWidget *>(&window),
-             static_cast<QWidget *>(window.findChild<CharacterSetSettings *>())}) {
+             static_cast<QWidget *>(window.characterSetDialog())}) {
         QCOMPARE(own->font().family(), form.family());
         QCOMPARE(own->font().pointSizeF(), form.pointSizeF());
     }

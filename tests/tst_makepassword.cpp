@@ -151,7 +151,7 @@ void TestMakePassword::enterInPasswordFieldMakes()
     Fixture f;
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog->setCharacterSetSelection(selection(HexLowercase));
+    f.dialog()->setCharacterSetSelection(selection(HexLowercase));
 
     ModalWatcher watcher;
     QTest::keyClick(f.password, Qt::Key(key));

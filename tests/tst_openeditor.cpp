@@ -256,7 +256,7 @@ void TestOpenEditor::commandStoresTypedText()
     clickButton(f, "qpbMakeVarnik");
     const DerivationResult expected = Derivation::derive(secondNode, masterPassword,
         f.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(),
-        f.window.findChild<CharacterSetSettings *>()->characterSetSelection());
+        f.window.characterSetDialog()->characterSetSelection());
     QCOMPARE(expected.status, DerivationResult::Ok);
     QCOMPARE(
         f.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))->toPlainText(),
