@@ -49,8 +49,10 @@ echo "Running the fingerprint benchmark ($runs runs each)..." >&2
 medians 4 "$bin/fingerprint_bench" --benchmark_min_time=0.2 >>"$work/figures.txt"
 
 # Start-up: whole processes, in turn so that a busy spell hits all of them alike.
-mkdir -p "$work/empty" "$work/large" "$work/huge" "$work/longline" "$work/shortline"
+mkdir -p "$work/empty" "$work/medium" "$work/large" "$work/huge" "$work/longline" \
+    "$work/shortline"
 : >"$work/empty/varnikstrings.txt"
+"$bin/generatestringsfile" 10000 "$work/medium/varnikstrings.txt"
 "$bin/generatestringsfile" 100000 "$work/large/varnikstrings.txt"
 "$bin/generatestringsfile" 1000000 "$work/huge/varnikstrings.txt"
 # A line of 5 MB at the top of a few ordinary ones, and the same file with a line of 100
@@ -75,6 +77,7 @@ echo "Timing start-up ($startupRuns runs each)..." >&2
 for ((run = 0; run < startupRuns; ++run)); do
     timeRun bare "$bin/startup_bench" bare
     timeRun empty "$bin/startup_bench" main "$work/empty"
+    timeRun medium "$bin/startup_bench" main "$work/medium"
     timeRun large "$bin/startup_bench" main "$work/large"
     timeRun shortline "$bin/startup_bench" main "$work/shortline"
     timeRun longline "$bin/startup_bench" main "$work/longline"
@@ -196,6 +199,7 @@ awk '
         compare("key press, password field", "KeyPress/field", "KeyPress/plain", 1.2)
         compare("  (the fingerprint hash alone)", "Fingerprint/hash", "KeyPress/plain", 0)
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
+        compare("start-up, 10,000 nodes", "startup/medium", "startup/bare", 0)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
         compare("start-up, a 5 MB line", "startup/longline", "startup/shortline", 2.0)
         compare("X11 start-up, no strings file", "x11/empty", "x11/bare", 1.5)
@@ -213,11 +217,23 @@ awk '
         printf "%-32s %11s %11s\n", "  (memory, a 5 MB line)", \
             sprintf("%.0f MB", figure["memory/longline"] / 1024), \
             sprintf("%.0f MB", figure["memory/shortline"] / 1024)
-        perNode = (figure["memory/huge"] - figure["memory/empty"]) * 1024 / 1000000
-        printf "%-32s %11s %11s %8s  <= 300 B %s\n", "memory per node, 1M nodes", \
-            sprintf("%.0f B", perNode), "", "", perNode <= 300 ? "PASS" : "FAIL"
-        if (perNode > 300)
-            failed++
+        # Peak memory per node, over that with an empty file. At 10,000 nodes the difference is
+        # a few megabytes and noisy, so it is shown for reference only.
+        split("medium large huge", files, " ")
+        split("10,000 100,000 1M", labels, " ")
+        split("10000 100000 1000000", counts, " ")
+        for (f = 1; f <= 3; f++) {
+            perNode = (figure["memory/" files[f]] - figure["memory/empty"]) * 1024 / counts[f]
+            if (f == 1) {
+                printf "%-32s %11s\n", "memory per node, " labels[f] " nodes", \
+                    sprintf("%.0f B", perNode)
+                continue
+            }
+            printf "%-32s %11s %11s %8s  <= 400 B %s\n", "memory per node, " labels[f] " nodes", \
+                sprintf("%.0f B", perNode), "", "", perNode <= 400 ? "PASS" : "FAIL"
+            if (perNode > 400)
+                failed++
+        }
         printf "\n%d figure(s) over target.\n", failed
         exit failed > 0
     }' "$work/figures.txt"

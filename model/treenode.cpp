@@ -15,6 +15,11 @@ namespace {
 // Output is collected and handed to the device in blocks of about this size.
 constexpr qsizetype writeBlockSize = 64 * 1024;
 
+// Room for three children costs no more heap than room for one, and spares most nodes the
+// regrowing of their list as the reader appends their children one by one; stringsfile_bench's
+// load rows pay for it.
+constexpr std::size_t initialChildCapacity = 3;
+
 } // namespace
 
 // The items [position, position + count) lie within size items.
@@ -124,6 +129,8 @@ bool TreeNode::insertChildNodes(int position, int count, int valueCount)
     // The new nodes are made at the end and turned into position, which for the reader's one
     // node per line at the end is no work at all.
     const auto oldCount = qsizetype(m_childNodes.size());
+    if (m_childNodes.capacity() == 0)
+        m_childNodes.reserve(std::max(std::size_t(count), initialChildCapacity));
     for (int i = 0; i < count; ++i)
         m_childNodes.push_back(std::unique_ptr<TreeNode>(new TreeNode(valueCount, this)));
     std::rotate(
