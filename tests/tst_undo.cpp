@@ -83,8 +83,7 @@ void TestUndo::undoRedoEachEdit()
         f.key(Qt::Key_I, Qt::ControlModifier);
         f.key(Qt::Key_R);
     } else if (edit == "remove") {
-        f.key(Qt::Key_R, Qt::ControlModifier);
-        f.key(Qt::Key_R);
+        f.removeRowByKeys();
     } else {
         QVERIFY(f.typeText(QStringLiteral("changed")));
     }
@@ -166,8 +165,7 @@ void TestUndo::randomEditsMatchSnapshots()
             if (!node.isValid())
                 continue;
             f.setCurrent(node);
-            f.key(Qt::Key_R, Qt::ControlModifier);
-            f.key(Qt::Key_R);
+            f.removeRowByKeys();
             recordEdit();
         } else if (choice == 5) {
             const QModelIndex node = pickNode();
@@ -207,8 +205,7 @@ void TestUndo::removedSubtreeComesBackAfterSave()
     ModalWatcher watcher;
 
     f.setCurrent(f.at({0}));
-    f.key(Qt::Key_R, Qt::ControlModifier);
-    f.key(Qt::Key_R);
+    f.removeRowByKeys();
     f.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(readAll(path), QByteArray("Q\n"));
 
@@ -363,11 +360,9 @@ void TestUndo::windowGoesWithRemovedRowsInHistory()
         WindowFixture f(dir.path());
         QVERIFY(f.showActive());
         f.setCurrent(f.at({0, 0}));
-        f.key(Qt::Key_R, Qt::ControlModifier);
-        f.key(Qt::Key_R);
+        f.removeRowByKeys();
         f.setCurrent(f.at({0}));
-        f.key(Qt::Key_R, Qt::ControlModifier);
-        f.key(Qt::Key_R);
+        f.removeRowByKeys();
         f.key(QKeySequence::Undo);
         QCOMPARE(dumpTree(f.model), QStringLiteral("P{b},Q"));
         // An editor left open on the way out.
@@ -389,11 +384,9 @@ void TestUndo::historyOutlivesTheModel()
     WindowFixture f(dir.path());
     QVERIFY(f.showActive());
     f.setCurrent(f.at({0, 0}));
-    f.key(Qt::Key_R, Qt::ControlModifier);
-    f.key(Qt::Key_R);
+    f.removeRowByKeys();
     f.setCurrent(f.at({1}));
-    f.key(Qt::Key_R, Qt::ControlModifier);
-    f.key(Qt::Key_R);
+    f.removeRowByKeys();
     QCOMPARE(dumpTree(f.model), QStringLiteral("P{b}"));
     QAction *undo = f.action("undoAction");
     QVERIFY(undo->isEnabled());

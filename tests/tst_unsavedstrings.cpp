@@ -141,8 +141,7 @@ void TestUnsavedStrings::quitting()
             QVERIFY(f.typeText(QStringLiteral("bank-2019")));
         } else if (edit == "remove") {
             f.setCurrent(f.at({0}));
-            f.key(Qt::Key_R, Qt::ControlModifier);
-            f.key(Qt::Key_R);
+            f.removeRowByKeys();
         } else if (edit == "undo") {
             f.key(QKeySequence::Undo);
             f.key(QKeySequence::Undo);

@@ -115,6 +115,12 @@ struct WindowFixture
         const QKeyCombination combination = QKeySequence(standard)[0];
         key(combination.key(), combination.keyboardModifiers());
     }
+    // Remove Row by its two-key shortcut, on the current node.
+    void removeRowByKeys()
+    {
+        key(Qt::Key_R, Qt::ControlModifier);
+        key(Qt::Key_R);
+    }
     // A right click as the window gets it from the platform, which also asks for the context
     // menu; QTest's clicks on a widget bypass the window and ask for none.
     void rightClick(QWidget *widget, const QPoint &position)
