@@ -15,6 +15,11 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
 targets=(stringsfile settingsfile)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
+# A corrupt "@Variant(...)" value in varnik.ini makes Qt ask for as much memory as the value
+# claims, gigabytes, and carry on without it when the system refuses. The fuzzers refuse such a
+# request the way an ordinary machine does, instead of stopping at the first one.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:max_allocation_size_mb=1024
+
 # Each target gets its share of the time, so that the whole run takes about SECONDS.
 share=$(( (seconds + ${#targets[@]} - 1) / ${#targets[@]} ))
 for target in "${targets[@]}"; do

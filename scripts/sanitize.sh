@@ -11,7 +11,9 @@ cmake --build "$build" --parallel "$(nproc)"
 
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
-export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
+# A corrupt value in varnik.ini can make Qt ask for gigabytes, which an ordinary machine refuses
+# and Qt then does without; the sanitizer refuses it likewise instead of ending the process.
+export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan:allocator_may_return_null=1:max_allocation_size_mb=1024"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
 
 # The end-to-end test drives the real program on an X server and the install test checks files:

@@ -84,6 +84,13 @@ void TestSettingsFile::load_data()
         << QByteArray("[Other]\nSelectedHashfunction=5\nCharacterAllSelected=false\n") << 0
         << defaults;
 
+    // Qt reads such a value by asking for the memory that it claims, here some 68 GB, and carries
+    // on when it cannot have it.
+    QTest::newRow("variant claiming gigabytes")
+        << QByteArray("[General]\nSelectedHashfunction=3\n"
+                      "CustomCharacterSet=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n")
+        << 3 << defaults;
+
     CharacterSetSelection duplicate = defaults;
     duplicate.customCharacterSet = QStringLiteral("second");
     QTest::newRow("duplicate keys")
