@@ -250,6 +250,7 @@ void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
         TreeNode *child = top->childAt(top->countChildren() - 1);
         for (int column = 0; column < values.size(); ++column)
             child->setValue(column, values.at(column).toString());
-        child->setRestOfLine(rest.toString());
+        if (!rest.isEmpty())
+            child->setRestOfLine(rest.toString());
     }
 }
