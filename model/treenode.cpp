@@ -52,17 +52,13 @@ TreeNode::~TreeNode()
 }
 
 // Takes each node's children away before the node goes, so no destructor recurses
-// however deep the tree is. The nodes go in the order the reader made them, file order, which
-// glibc's allocator frees faster than the reverse: some 3 ms of the 28 ms that freeing 100,000
-// nodes takes in startup_bench's row of 100,000 nodes.
+// however deep the tree is.
 void TreeNode::destroyNodes(NodeList nodes)
 {
-    std::reverse(nodes.begin(), nodes.end());
     while (!nodes.empty()) {
         std::unique_ptr<TreeNode> node = std::move(nodes.back());
         nodes.pop_back();
-        std::move(
-            node->m_childNodes.rbegin(), node->m_childNodes.rend(), std::back_inserter(nodes));
+        std::move(node->m_childNodes.begin(), node->m_childNodes.end(), std::back_inserter(nodes));
         node->m_childNodes.clear();
     }
 }
