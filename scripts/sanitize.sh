@@ -21,7 +21,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -LE 'e2e|install' \
     || status=$?
-if compgen -G "$reports/*" > /dev/null; then
+# A refused request leaves only ASan's one-line warning that it failed to allocate; any other
+# line is a report.
+refused='^==[0-9]+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ bytes$'
+if compgen -G "$reports/*" > /dev/null && cat "$reports"/* | grep -qvE "$refused"; then
     cat "$reports"/*
     echo "sanitizer reports: see above" >&2
     status=1
