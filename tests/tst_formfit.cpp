@@ -325,8 +325,8 @@ void TestFormFit::messageBoxesFollowTheUsersFont()
     QCOMPARE(boxFont.family(), themeFont().family());
     QCOMPARE(boxFont.pointSize(), themeFont().pointSize());
     const QFont form = ApplicationFont::font();
-    for (const QWidget *own : {static_cast<QWidget *>(&window),
-             static_cast<QWidget *>(window.characterSetDialog())}) {
+    for (const QWidget *own :
+        {static_cast<QWidget *>(&window), static_cast<QWidget *>(window.characterSetDialog())}) {
         QCOMPARE(own->font().family(), form.family());
         QCOMPARE(own->font().pointSizeF(), form.pointSizeF());
     }
