@@ -127,7 +127,7 @@ void FingerprintBadge::setHashIndex(int index)
     hashIndex = index;
     // Only a fingerprint on show is told again; a cleared badge says nothing.
     if (!isHidden()) {
-        updateWords();
+        setWords(words());
         update();
     }
 }
@@ -208,15 +208,13 @@ void FingerprintBadge::showFingerprintOf(const QString &text)
     // Enter ends the editing and makes the password: one announcement is enough.
     if (!isHidden() && accessibleDescription() == described)
         return;
-    setToolTip(described);
-    setAccessibleDescription(described);
+    setWords(described);
     show();
     update();
 }
 
-void FingerprintBadge::updateWords()
+void FingerprintBadge::setWords(const QString &described)
 {
-    const QString described = words();
     setToolTip(described);
     setAccessibleDescription(described);
 }
@@ -239,8 +237,7 @@ void FingerprintBadge::clear()
     // The margin stays, so the text never moves.
     hide();
     symbols = {};
-    setToolTip(QString());
-    setAccessibleDescription(QString());
+    setWords(QString());
 }
 
 void FingerprintBadge::changeEvent(QEvent *event)

@@ -49,7 +49,7 @@ protected:
 private:
     void fitIntoField();
     void setHashIndex(int index);
-    void updateWords();
+    void setWords(const QString &described);
     QString words() const;
     const QPixmap &pixmapOf(const PasswordFingerprint::Symbol &symbol);
 
