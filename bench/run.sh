@@ -16,7 +16,7 @@ bash scripts/deps.sh --bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \
-    fingerprint_bench varnik bare_window startup_timer >/dev/null
+    fingerprint_bench varnik bare_window form_floor startup_timer >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d)
@@ -86,12 +86,14 @@ for ((run = 0; run < startupRuns; ++run)); do
     done
 done
 # Start-up under X11, on a private Xvfb as tests/onxvfb.sh sets it up: the shipped program against a
-# bare window, each timed from outside by startup_timer. The program keeps its strings file
+# bare window, and stock Qt's window of the same kinds of widgets for reference, each timed from
+# outside by startup_timer. The program keeps its strings file
 # beside itself, so each case gets its own copy of it.
-mkdir -p "$work/x11/empty" "$work/x11/large"
-for name in empty large; do
+mkdir -p "$work/x11/empty" "$work/x11/medium" "$work/x11/large"
+for name in empty medium large; do
     cp "$build/varnik" "$work/x11/$name/"
 done
+cp "$work/medium/varnikstrings.txt" "$work/x11/medium/"
 cp "$work/large/varnikstrings.txt" "$work/x11/large/"
 echo "Timing start-up under X11 ($startupRuns runs each)..." >&2
 bash tests/onxvfb.sh bash -c '
@@ -108,7 +110,10 @@ bash tests/onxvfb.sh bash -c '
     for ((run = 0; run < runs; ++run)); do
         timeRun bare "$bin/bare_window"
         timeRun empty "$work/x11/empty/varnik"
+        timeRun medium "$work/x11/medium/varnik"
         timeRun large "$work/x11/large/varnik"
+        timeRun form "$bin/form_floor"
+        timeRun formLarge "$bin/form_floor" "$work/x11/large/varnikstrings.txt"
     done' x11 "$startupRuns" "$bin" "$work" >/dev/null 2>"$work/stderr.txt" \
     || { cat "$work/stderr.txt" >&2; exit 1; }
 echo "Timing tree edits ($runs runs)..." >&2
@@ -203,7 +208,12 @@ awk '
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)
         compare("start-up, a 5 MB line", "startup/longline", "startup/shortline", 2.0)
         compare("X11 start-up, no strings file", "x11/empty", "x11/bare", 1.5)
+        compare("X11 start-up, 10,000 nodes", "x11/medium", "x11/bare", 0)
         compare("X11 start-up, 100,000 nodes", "x11/large", "x11/bare", 2.5)
+        # For reference, what stock Qt spends on a window of the same kinds of widgets, and on
+        # the same 100,000 nodes in its own QStandardItemModel.
+        compare("  (stock Qt form, no strings)", "x11/form", "x11/bare", 0)
+        compare("  (stock Qt form, 100,000 nodes)", "x11/formLarge", "x11/bare", 0)
         compare("repaint, a 5 MB line", "repaint/longline", "repaint/shortline", 2.0)
         # Time per edit on a fully expanded view, against QStandardItemModel; the
         # target holds at the largest size, the smaller ones show how both grow.
