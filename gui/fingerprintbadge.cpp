@@ -183,15 +183,11 @@ void FingerprintBadge::fitIntoField()
     const int width = PasswordFingerprint::symbolCount * (size + gap) + latin1MarkWidth(size) + gap
         + strengthMarkWidth(size) + 2 * gap;
     setGeometry(field->width() - frame - width, frame, width, height);
+    symbolSize = size;
 
     QMargins margins = field->textMargins();
     margins.setRight(width);
     field->setTextMargins(margins);
-
-    if (size != symbolSize) {
-        symbolSize = size;
-        pixmaps.fill(QPixmap());
-    }
 }
 
 void FingerprintBadge::showFingerprintOf(const QString &text)
@@ -240,44 +236,25 @@ void FingerprintBadge::clear()
     setWords(QString());
 }
 
-void FingerprintBadge::changeEvent(QEvent *event)
-{
-    // The outline follows the field's text colour.
-    if (event->type() == QEvent::PaletteChange)
-        pixmaps.fill(QPixmap());
-    QWidget::changeEvent(event);
-}
-
-const QPixmap &FingerprintBadge::pixmapOf(const PasswordFingerprint::Symbol &symbol)
-{
-    QPixmap &pixmap = pixmaps[symbol.shape * PasswordFingerprint::colourCount + symbol.colour];
-    const qreal ratio = devicePixelRatioF();
-    if (!pixmap.isNull() && pixmap.devicePixelRatio() == ratio)
-        return pixmap;
-
-    pixmap = QPixmap(QSize(symbolSize, symbolSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Outlined in the field's text colour, so that black stands out on a dark background and
-    // yellow on a light one.
-    painter.setPen(QPen(palette().color(QPalette::Text), 1.0));
-    painter.setBrush(QColor::fromRgb(PasswordFingerprint::colourValue(symbol.colour)));
-    // Half a pixel in and one pixel less, so that the outline stays inside the pixmap.
-    painter.translate(0.5, 0.5);
-    const qreal scale = symbolSize - 1;
-    painter.drawPath(QTransform::fromScale(scale, scale).map(unitShape(symbol.shape)));
-    return pixmap;
-}
-
 void FingerprintBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    for (int i = 0; i < PasswordFingerprint::symbolCount; ++i)
-        painter.drawPixmap(symbolRect(i).topLeft(), pixmapOf(symbols[i]));
-
+    // Outlined in the field's text colour, so that black stands out on a dark background and
+    // yellow on a light one.
     const QColor outline = palette().color(QPalette::Text);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, 1.0));
+    // Half a pixel in and one pixel less, so that the outline stays inside the symbol's square.
+    const qreal scale = symbolSize - 1;
+    for (int i = 0; i < PasswordFingerprint::symbolCount; ++i) {
+        const QPointF corner = QPointF(symbolRect(i).topLeft()) + QPointF(0.5, 0.5);
+        painter.setBrush(QColor::fromRgb(PasswordFingerprint::colourValue(symbols[i].colour)));
+        painter.drawPath(QTransform::fromTranslate(corner.x(), corner.y())
+                             .scale(scale, scale)
+                             .map(unitShape(symbols[i].shape)));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
     if (outsideLatin1 > 0) {
         QFont font = painter.font();
         font.setBold(true);

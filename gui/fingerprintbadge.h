@@ -7,10 +7,7 @@
 #include "core/passwordstrength.h"
 
 #include <QColor>
-#include <QPixmap>
 #include <QWidget>
-
-#include <array>
 
 class QComboBox;
 class QLineEdit;
@@ -43,7 +40,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -51,7 +47,6 @@ private:
     void setHashIndex(int index);
     void setWords(const QString &described);
     QString words() const;
-    const QPixmap &pixmapOf(const PasswordFingerprint::Symbol &symbol);
 
     QLineEdit *field;
     PasswordFingerprint::Symbols symbols {};
@@ -59,7 +54,4 @@ private:
     PasswordStrength strength;
     int hashIndex = -1;
     int symbolSize = 0;
-    // Each symbol drawn once at the current size, when first shown: a key press then costs three
-    // small copies instead of three antialiased outlines.
-    std::array<QPixmap, PasswordFingerprint::shapeCount * PasswordFingerprint::colourCount> pixmaps;
 };
