@@ -3,9 +3,9 @@
 
 #include "model/treemodel.h"
 
-EditTextCommand::EditTextCommand(QAbstractItemView *view, const QModelIndex &index,
+EditTextCommand::EditTextCommand(const TreeSelection *selection, const QModelIndex &index,
     const QVariant &before, const QVariant &after)
-    : TreeCommand(QStringLiteral("Edit Text"), view)
+    : TreeCommand(QStringLiteral("Edit Text"), selection)
     , m_path(pathOf(index))
     , m_column(index.column())
     , m_before(before)
@@ -15,6 +15,10 @@ EditTextCommand::EditTextCommand(QAbstractItemView *view, const QModelIndex &ind
 
 void EditTextCommand::redo()
 {
+    if (m_stored) {
+        m_stored = false;
+        return;
+    }
     apply(m_after);
 }
 

@@ -3,8 +3,8 @@
 
 #include "model/treemodel.h"
 
-InsertChildCommand::InsertChildCommand(QAbstractItemView *view, const QModelIndex &parent)
-    : TreeCommand(QStringLiteral("Insert Child"), view)
+InsertChildCommand::InsertChildCommand(const TreeSelection *selection, const QModelIndex &parent)
+    : TreeCommand(QStringLiteral("Insert Child"), selection)
     , m_parentPath(pathOf(parent))
 {
 }

@@ -7,7 +7,7 @@ class InsertChildCommand : public TreeCommand
 {
 public:
     // The invalid parent stands for the top level.
-    InsertChildCommand(QAbstractItemView *view, const QModelIndex &parent);
+    InsertChildCommand(const TreeSelection *selection, const QModelIndex &parent);
 
     void redo() override;
     void undo() override;

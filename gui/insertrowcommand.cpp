@@ -3,8 +3,8 @@
 
 #include "model/treemodel.h"
 
-InsertRowCommand::InsertRowCommand(QAbstractItemView *view, const QModelIndex &current)
-    : TreeCommand(QStringLiteral("Insert Row"), view)
+InsertRowCommand::InsertRowCommand(const TreeSelection *selection, const QModelIndex &current)
+    : TreeCommand(QStringLiteral("Insert Row"), selection)
     , m_currentPath(pathOf(current))
 {
 }

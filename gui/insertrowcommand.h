@@ -7,7 +7,7 @@ class InsertRowCommand : public TreeCommand
 {
 public:
     // The node stays current. Without one, the new node goes first at the top level.
-    InsertRowCommand(QAbstractItemView *view, const QModelIndex &current);
+    InsertRowCommand(const TreeSelection *selection, const QModelIndex &current);
 
     void redo() override;
     void undo() override;

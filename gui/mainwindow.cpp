@@ -16,9 +16,11 @@
 #include "gui/programicon.h"
 #include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
+#include "gui/treeselection.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -38,6 +40,32 @@ const char stringsFileName[] = "varnikstrings.txt";
 const char settingsFileName[] = "varnik.ini";
 } // namespace
 
+template<typename Command> void MainWindow::runCommand(Command command)
+{
+    // Text still open in the tree's editor counts as typed: every command sees it in the tree, in
+    // the derived password and in the saved file, as if the user had left the editor first.
+    stringDelegate->commitOpenEditor();
+    command();
+    updateActions();
+}
+
+template<typename Sender, typename Signal>
+void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow::*command)())
+{
+    connect(sender, signal, this,
+        [this, command] { runCommand([this, command] { (this->*command)(); }); });
+}
+
+QString MainWindow::stringsFilePath() const
+{
+    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
+}
+
+QString MainWindow::settingsFilePath() const
+{
+    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
+}
+
 MainWindow::MainWindow(QWidget *parent)
     : MainWindow(QCoreApplication::applicationDirPath(), parent)
 {
@@ -46,6 +74,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , stringsPopupMenu(nullptr)
+    , treeModel(nullptr)
     , stringDelegate(nullptr)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
@@ -76,34 +105,40 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
-    auto *treeModel
+    treeModel
         = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
+    treeSelection = std::make_unique<TreeSelection>(treeModel, form.qtwStrings);
     form.qtwStrings->setModel(treeModel);
-    stringDelegate = new StringDelegate(&undoStack, form.qtwStrings);
+    stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form.qtwStrings);
     form.qtwStrings->setItemDelegate(stringDelegate);
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);
 
-    connect(form.saveStringsAction, &QAction::triggered, this, &MainWindow::saveStrings);
-    connect(form.actionSaveSettings, &QAction::triggered, this, &MainWindow::saveSettings);
+    connectCommand(form.saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
+    connectCommand(form.actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
     connect(form.exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
-    // A node can become current without being selected, as the first one does on Tab.
-    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &MainWindow::updateActions);
-    connect(form.actionsMenu, &QMenu::aboutToShow, this, &MainWindow::prepareStringsMenu);
+    followCurrentNode();
+    connectCommand(form.actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
     form.qtwStrings->installEventFilter(this);
     // Desktops other than Windows turn only the menu key into a menu request.
-    new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form.qtwStrings, this,
-        &MainWindow::showPopupMenuAtCurrentRow, Qt::WidgetWithChildrenShortcut);
-    connect(form.insertRowAction, &QAction::triggered, this, &MainWindow::insertRow);
-    connect(form.removeRowAction, &QAction::triggered, this, &MainWindow::removeRow);
-    connect(form.insertChildAction, &QAction::triggered, this, &MainWindow::insertChild);
-    connect(form.characterSetOptionsAction, &QAction::triggered, this,
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form.qtwStrings);
+    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connectCommand(menuKey, &QShortcut::activated, &MainWindow::showPopupMenuAtCurrentRow);
+    connectCommand(
+        form.qtwStrings, &QWidget::customContextMenuRequested, &MainWindow::showPopupMenu);
+    connectCommand(form.insertRowAction, &QAction::triggered, &MainWindow::insertRow);
+    connectCommand(form.removeRowAction, &QAction::triggered, &MainWindow::removeRow);
+    connectCommand(form.insertChildAction, &QAction::triggered, &MainWindow::insertChild);
+    connectCommand(form.characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
-    connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
-    connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
-    connect(form.qlePassword, &QLineEdit::returnPressed, this,
-        &MainWindow::handleMakeVarnikButtonClick);
+    connectCommand(form.actionAbout, &QAction::triggered, &MainWindow::showAboutWindow);
+    connectCommand(form.actionHelp, &QAction::triggered, &MainWindow::showHelp);
+    connectCommand(
+        form.qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
+    connectCommand(
+        form.qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
+    connectCommand(form.qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
+    connectCommand(form.qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
 
     createUndoActions();
     updateActions();
@@ -120,64 +155,56 @@ MainWindow::~MainWindow()
 
 TreeModel *MainWindow::model() const
 {
-    return static_cast<TreeModel *>(form.qtwStrings->model());
+    return treeModel;
 }
 
-QString MainWindow::stringsFilePath() const
+void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
+    if (proxy)
+        form.qtwStrings->setModel(proxy);
+    else
+        form.qtwStrings->setModel(treeModel);
+    followCurrentNode();
+    updateActions();
 }
 
-QString MainWindow::settingsFilePath() const
+void MainWindow::followCurrentNode()
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
+    // A node can become current without being selected, as the first one does on Tab. Setting a
+    // model gives the view a new selection model.
+    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &MainWindow::updateActions);
 }
 
 void MainWindow::updateActions()
 {
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
-    const bool hasCurrent = current.isValid();
+    const bool hasCurrent = treeSelection->current().isValid();
     form.insertRowAction->setEnabled(hasCurrent);
     form.removeRowAction->setEnabled(hasCurrent);
 }
 
-void MainWindow::prepareStringsMenu()
-{
-    stringDelegate->commitOpenEditor();
-    updateActions();
-}
-
 void MainWindow::insertChild()
 {
-    stringDelegate->commitOpenEditor();
-    undoStack.push(
-        new InsertChildCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
-    updateActions();
+    undoStack.push(new InsertChildCommand(treeSelection.get(), treeSelection->current()));
 }
 
 void MainWindow::insertRow()
 {
-    stringDelegate->commitOpenEditor();
-    undoStack.push(
-        new InsertRowCommand(form.qtwStrings, form.qtwStrings->selectionModel()->currentIndex()));
-    updateActions();
+    undoStack.push(new InsertRowCommand(treeSelection.get(), treeSelection->current()));
 }
 
 void MainWindow::removeRow()
 {
-    stringDelegate->commitOpenEditor();
     // Without a current node there is nothing to remove, and a refused command would still cut
     // off the steps that could be redone.
-    const QModelIndex current = form.qtwStrings->selectionModel()->currentIndex();
+    const QModelIndex current = treeSelection->current();
     if (!current.isValid())
         return;
-    undoStack.push(new RemoveRowCommand(form.qtwStrings, current));
-    updateActions();
+    undoStack.push(new RemoveRowCommand(treeSelection.get(), current));
 }
 
 void MainWindow::saveStrings()
 {
-    stringDelegate->commitOpenEditor();
     writeStrings();
 }
 
@@ -239,13 +266,11 @@ void MainWindow::handleHideStateChanged(int)
 
 void MainWindow::handleMakeVarnikButtonClick()
 {
-    stringDelegate->commitOpenEditor();
     // Making the password ends its editing, also when the focus stays in the field.
     fingerprintBadge->showFingerprintOf(form.qlePassword->text());
     form.qteVarnikPassword->clear();
 
-    const QString publicString
-        = form.qtwStrings->selectionModel()->currentIndex().data(Qt::DisplayRole).toString();
+    const QString publicString = treeSelection->current().data(Qt::DisplayRole).toString();
     const DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
         form.qcbHashAlgo->currentIndex(), characterSetSelection());
 
@@ -275,7 +300,6 @@ void MainWindow::updateNumberSelectedCharsLabel()
 
 void MainWindow::copyToClipboard(const QString &text)
 {
-    stringDelegate->commitOpenEditor();
     QApplication::clipboard()->setMimeData(ClipboardData::secretText(text), QClipboard::Clipboard);
     form.qteVarnikPassword->clear();
 }
@@ -331,7 +355,7 @@ void MainWindow::showPopupMenuAtCurrentRow()
 
 void MainWindow::execPopupMenu(const QPoint &globalPosition)
 {
-    stringDelegate->commitOpenEditor();
+    // The menu's entries are enabled for the node the commands will act on.
     updateActions();
     stringsPopupMenu->exec(globalPosition);
 }
@@ -342,44 +366,41 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // viewport and reaches showPopupMenu through the tree's signal.
     if (watched == form.qtwStrings && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        showPopupMenuAtCurrentRow();
+        runCommand([this] { showPopupMenuAtCurrentRow(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The open editor's text becomes the last step, and so the one undone.
 void MainWindow::undo()
 {
-    // The open editor's text becomes the last step, and so the one undone.
-    stringDelegate->commitOpenEditor();
     undoStack.undo();
-    updateActions();
 }
 
 void MainWindow::redo()
 {
-    stringDelegate->commitOpenEditor();
     undoStack.redo();
-    updateActions();
 }
 
 void MainWindow::createUndoActions()
 {
     // Window actions for their shortcuts alone: the menus keep their entries. They call the
-    // window rather than the stack, so that an open editor's text is stored before the step.
+    // window's commands rather than the stack, so that an open editor's text is stored before the
+    // step.
     auto *undoAction = new QAction(QStringLiteral("Undo"), this);
     undoAction->setObjectName(QStringLiteral("undoAction"));
     undoAction->setShortcuts(QKeySequence::Undo);
     undoAction->setEnabled(undoStack.canUndo());
     connect(&undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
+    connectCommand(undoAction, &QAction::triggered, &MainWindow::undo);
 
     auto *redoAction = new QAction(QStringLiteral("Redo"), this);
     redoAction->setObjectName(QStringLiteral("redoAction"));
     redoAction->setShortcuts(QKeySequence::Redo);
     redoAction->setEnabled(undoStack.canRedo());
     connect(&undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
-    connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
+    connectCommand(redoAction, &QAction::triggered, &MainWindow::redo);
 
     addActions({undoAction, redoAction});
 }
@@ -419,8 +440,6 @@ bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
 // True when the window may close: nothing is unsaved, or the user saved or discarded it.
 bool MainWindow::confirmClose()
 {
-    // A text still open in the tree's editor counts as typed.
-    stringDelegate->commitOpenEditor();
     if (undoStack.isClean())
         return true;
     switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),
@@ -438,8 +457,7 @@ bool MainWindow::confirmClose()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (confirmClose())
-        event->accept();
-    else
-        event->ignore();
+    bool mayClose = false;
+    runCommand([&] { mayClose = confirmClose(); });
+    event->setAccepted(mayClose);
 }

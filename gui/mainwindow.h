@@ -9,11 +9,15 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+#include <memory>
+
 class CharacterSetSettings;
+class QAbstractProxyModel;
 class FingerprintBadge;
 class QMenu;
 class StringDelegate;
 class TreeModel;
+class TreeSelection;
 
 class MainWindow : public QMainWindow
 {
@@ -29,6 +33,11 @@ public:
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
     // start-up more than all of the main window's form.
     CharacterSetSettings *characterSetDialog();
+
+    // The model of the public-string tree, whatever the view shows it through.
+    TreeModel *model() const;
+    // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
+    void showTreeThrough(QAbstractProxyModel *proxy);
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -55,16 +64,20 @@ private slots:
     void showAboutWindow();
     void showPopupMenu();
     void showPopupMenuAtCurrentRow();
-    void prepareStringsMenu();
     void undo();
     void redo();
 
 private:
+    // Every command of the window runs through runCommand, which first stores an edit still open
+    // in the tree; connectCommand connects a signal to a command that way.
+    template<typename Command> void runCommand(Command command);
+    template<typename Sender, typename Signal>
+    void connectCommand(Sender *sender, Signal signal, void (MainWindow::*command)());
+    void followCurrentNode();
     void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
     CharacterSetSelection characterSetSelection() const;
     void updateCurrentCharacterSetLabel();
-    TreeModel *model() const;
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
@@ -78,8 +91,10 @@ private:
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
-    // Every command that acts on the tree, its file or its current text first has the delegate
-    // store an in-place edit that is still open.
+    TreeModel *treeModel;
+    // The current node, through whatever proxy the view shows the tree.
+    std::unique_ptr<TreeSelection> treeSelection;
+    // Stores an in-place edit that is still open, before each command.
     StringDelegate *stringDelegate;
     // Null until the dialog is first needed; until then the choice read from the settings file
     // stands for it.

@@ -3,8 +3,8 @@
 
 #include "model/treemodel.h"
 
-RemoveRowCommand::RemoveRowCommand(QAbstractItemView *view, const QModelIndex &index)
-    : TreeCommand(QStringLiteral("Remove Row"), view)
+RemoveRowCommand::RemoveRowCommand(const TreeSelection *selection, const QModelIndex &index)
+    : TreeCommand(QStringLiteral("Remove Row"), selection)
     , m_path(pathOf(index))
 {
 }

@@ -8,7 +8,7 @@
 class RemoveRowCommand : public TreeCommand
 {
 public:
-    RemoveRowCommand(QAbstractItemView *view, const QModelIndex &index);
+    RemoveRowCommand(const TreeSelection *selection, const QModelIndex &index);
 
     void redo() override;
     void undo() override;

@@ -3,6 +3,7 @@
 #include "gui/stringdelegate.h"
 
 #include "gui/edittextcommand.h"
+#include "gui/treeselection.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -10,9 +11,11 @@
 
 #include <climits>
 
-StringDelegate::StringDelegate(QUndoStack *undoStack, QAbstractItemView *view)
+StringDelegate::StringDelegate(
+    QUndoStack *undoStack, const TreeSelection *selection, QAbstractItemView *view)
     : QStyledItemDelegate(view)
     , m_undoStack(undoStack)
+    , m_selection(selection)
     , m_view(view)
 {
 }
@@ -50,9 +53,10 @@ void StringDelegate::setModelData(
     const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
     const QVariant after = index.data(Qt::EditRole);
-    // Pushing runs the command, which stores the same value once more.
-    if (after != before && m_undoStack)
-        m_undoStack->push(new EditTextCommand(m_view, index, before, after));
+    if (after != before && m_undoStack && m_selection) {
+        m_undoStack->push(
+            new EditTextCommand(m_selection, m_selection->fromView(index), before, after));
+    }
 }
 
 void StringDelegate::commitOpenEditor()

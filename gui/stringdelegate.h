@@ -7,14 +7,17 @@
 
 class QAbstractItemView;
 class QUndoStack;
+class TreeSelection;
 
 class StringDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    // Without a history, edits are stored as they are and cannot be undone.
-    explicit StringDelegate(QUndoStack *undoStack = nullptr, QAbstractItemView *view = nullptr);
+    // Without a history, edits are stored as they are and cannot be undone. The view shows the
+    // selection's model, perhaps through a proxy.
+    explicit StringDelegate(QUndoStack *undoStack = nullptr,
+        const TreeSelection *selection = nullptr, QAbstractItemView *view = nullptr);
 
     // The most code units of a text that the view lays out: far wider than the view, and few
     // enough that a text of megabytes is measured and painted as quickly as a short one.
@@ -39,5 +42,6 @@ public:
 private:
     // The history may go first while the window is torn down.
     QPointer<QUndoStack> m_undoStack;
+    const TreeSelection *m_selection;
     QAbstractItemView *m_view;
 };

@@ -1,14 +1,12 @@
 // The base of the undoable edits of the public-string tree.
 #include "gui/treecommand.h"
 
+#include "gui/treeselection.h"
 #include "model/treemodel.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
-
-TreeCommand::TreeCommand(const QString &text, QAbstractItemView *view)
+TreeCommand::TreeCommand(const QString &text, const TreeSelection *selection)
     : QUndoCommand(text)
-    , m_view(view)
+    , m_selection(selection)
 {
 }
 
@@ -24,19 +22,16 @@ QModelIndex TreeCommand::indexAt(const Path &path) const
 {
     QModelIndex index;
     for (const int row : path)
-        index = m_view->model()->index(row, 0, index);
+        index = model()->index(row, 0, index);
     return index;
 }
 
 TreeModel *TreeCommand::model() const
 {
-    return static_cast<TreeModel *>(m_view->model());
+    return m_selection->model();
 }
 
 void TreeCommand::makeCurrent(const Path &path) const
 {
-    const QModelIndex target = indexAt(path);
-    QItemSelectionModel *selection = m_view->selectionModel();
-    if (selection->currentIndex() != target)
-        selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    m_selection->setCurrent(indexAt(path));
 }

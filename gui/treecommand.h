@@ -1,18 +1,20 @@
 // The base of the undoable edits of the public-string tree: finds the nodes they act on by their
-// place in the tree, which undo and redo keep right, and moves the view's current index.
+// place in the tree, which undo and redo keep right, and moves the view's current node.
 #pragma once
 
 #include <QList>
 #include <QModelIndex>
 #include <QUndoCommand>
 
-class QAbstractItemView;
 class TreeModel;
+class TreeSelection;
 
 class TreeCommand : public QUndoCommand
 {
 public:
-    TreeCommand(const QString &text, QAbstractItemView *view);
+    // The command edits the selection's model and moves its current node; indexes given to a
+    // command are the model's own.
+    TreeCommand(const QString &text, const TreeSelection *selection);
 
 protected:
     // The rows from the top level down to a node; empty for the invisible root.
@@ -26,5 +28,5 @@ protected:
     void makeCurrent(const Path &path) const;
 
 private:
-    QAbstractItemView *m_view;
+    const TreeSelection *m_selection;
 };

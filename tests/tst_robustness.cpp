@@ -120,9 +120,9 @@ int subtreeSize(const QAbstractItemModel &model, const QModelIndex &node)
     return 1 + shapeOf(model, node).nodes;
 }
 
-QAbstractItemModel *treeOf(const MainWindow &window)
+TreeModel *treeOf(const MainWindow &window)
 {
-    return window.findChild<QTreeView *>(QStringLiteral("qtwStrings"))->model();
+    return window.model();
 }
 
 // Runs a command of the window and gives the message boxes it showed, each answered with Save
@@ -238,12 +238,12 @@ void TestRobustness::hugeAndBrokenStringsFile()
     QCOMPARE(entriesOf(dir.path()), QStringList {stringsName});
 
     MainWindow restarted(dir.path(), nullptr);
-    QAbstractItemModel *tree = treeOf(restarted);
+    TreeModel *tree = treeOf(restarted);
     const TreeShape reloaded = shapeOf(*tree);
     QCOMPARE(reloaded.topLevel, shape.topLevel);
     QCOMPARE(reloaded.nodes, shape.nodes);
     QCOMPARE(reloaded.depth, shape.depth);
-    QVERIFY(savedByModel(*static_cast<TreeModel *>(tree)) == saved);
+    QVERIFY(savedByModel(*tree) == saved);
 
     // The first top-level node goes with its whole subtree, however deep.
     if (shape.topLevel > 0) {
@@ -480,7 +480,7 @@ void TestRobustness::killedSaveLeavesOldOrNewFile()
         runs, seen.at(0), seen.at(1), seen.at(2), qlonglong(leftBehind.size()));
 
     MainWindow restarted(dir.path(), nullptr);
-    QVERIFY(savedByModel(*static_cast<TreeModel *>(treeOf(restarted))) == fileBytes(path));
+    QVERIFY(savedByModel(*treeOf(restarted)) == fileBytes(path));
 
 #ifdef Q_OS_LINUX
     // Where the file system has unnamed files, the save writes one and names it only to rename

@@ -51,7 +51,7 @@ struct WindowFixture
     explicit WindowFixture(const QString &directory)
         : window(directory, nullptr)
         , tree(window.findChild<QTreeView *>(QStringLiteral("qtwStrings")))
-        , model(static_cast<TreeModel *>(tree->model()))
+        , model(window.model())
     {
     }
 
