@@ -6,13 +6,14 @@
 #include <QStringList>
 
 namespace {
-// The forms were measured in this face, which the program carries in its resources: the usual
-// desktop faces are too wide for the forms' fixed widths, and few machines have this one.
+// The forms fit in this face, which the program carries in its resources: the usual desktop
+// faces are too wide for the forms' fixed widths, and few machines have this one. Its licence
+// allows bundling it with a program.
 QString formFamily()
 {
-    const QString fallback = QStringLiteral("Liberation Sans Narrow");
-    const int id = QFontDatabase::addApplicationFont(
-        QStringLiteral(":/fonts/LiberationSansNarrow-Regular.ttf"));
+    const QString fallback = QStringLiteral("PT Sans Narrow");
+    const int id
+        = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/PTSansNarrow-Regular.ttf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? fallback : families.first();
 }
@@ -29,7 +30,8 @@ QFont ApplicationFont::font()
     // Registered with the font database once per process, by the first window: a second
     // registration would add the face again.
     static const QString family = formFamily();
-    // At this size the narrow face has the width of the Windows dialog font.
+    // At this size the narrow face is a little narrower than the Windows dialog font that the
+    // forms were laid out in.
     QFont font(family);
     font.setPointSizeF(9);
 #endif

@@ -50,7 +50,7 @@ has_files() {
         desktop/install-desktop.sh desktop/icons/hicolor/16x16/apps/varnik.png \
         desktop/icons/hicolor/32x32/apps/varnik.png desktop/icons/hicolor/48x48/apps/varnik.png \
         desktop/icons/hicolor/scalable/apps/varnik.svg \
-        licenses/LiberationSansNarrow-LICENSE.txt; do
+        licenses/PTSansNarrow-LICENSE.txt; do
         [ -e "$folder/$file" ] || { echo "missing: $file" >&2; return 1; }
     done
     # Nothing that the program writes is installed.
