@@ -43,18 +43,10 @@ QString CharacterSet::sortCharacterSet(QString set)
 
 QString CharacterSet::makeGroupedCharacterSet(const CharacterSetSelection &selection)
 {
-    const bool chosen[GroupCount] = {
-        selection.groupAlphaLowercase,
-        selection.groupAlphaUppercase,
-        selection.groupNum,
-        selection.groupSpecial1,
-        selection.groupSpecial2,
-        selection.groupSpecial3,
-        selection.groupSpecial4,
-    };
+    static_assert(GroupCount == CharacterSetSelection::groupCount);
     QString set;
     for (int index = 0; index < GroupCount; ++index) {
-        if (chosen[index])
+        if (selection.*CharacterSetSelection::flags[CharacterSetSelection::modeCount + index].field)
             set += group(static_cast<Group>(index));
     }
     return sortCharacterSet(set);
@@ -67,18 +59,26 @@ QString CharacterSet::makeCustomCharacterSet(const CharacterSetSelection &select
 
 QString CharacterSet::currentCharacterSet(const CharacterSetSelection &selection)
 {
-    if (selection.allSelected)
+    switch (selection.effectiveMode()) {
+    case CharacterSetSelection::Mode::All:
         return sortCharacterSet(allCharacters());
-    if (selection.groupedSelected)
+    case CharacterSetSelection::Mode::Grouped:
         return makeGroupedCharacterSet(selection);
-    if (selection.customSelected)
+    case CharacterSetSelection::Mode::Custom:
         return makeCustomCharacterSet(selection);
+    case CharacterSetSelection::Mode::HexLowercase:
+    case CharacterSetSelection::Mode::HexUppercase:
+    case CharacterSetSelection::Mode::None:
+        break;
+    }
     return QString();
 }
 
 int CharacterSet::characterCount(const CharacterSetSelection &selection)
 {
-    if (selection.hexLowercaseSelected || selection.hexUppercaseSelected)
+    const CharacterSetSelection::Mode mode = selection.effectiveMode();
+    if (mode == CharacterSetSelection::Mode::HexLowercase
+        || mode == CharacterSetSelection::Mode::HexUppercase)
         return 16;
     return static_cast<int>(currentCharacterSet(selection).size());
 }

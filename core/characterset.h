@@ -29,8 +29,7 @@ public:
     static QString sortCharacterSet(QString set);
     static QString makeGroupedCharacterSet(const CharacterSetSelection &selection);
     static QString makeCustomCharacterSet(const CharacterSetSelection &selection);
-    // The set a character-set mode maps onto: all, grouped or custom, in that order of
-    // precedence; empty when none of them is chosen.
+    // The set the selection's mode maps onto; empty in the hexadecimal modes and without a mode.
     static QString currentCharacterSet(const CharacterSetSelection &selection);
     // The number shown in the window: 16 in either hexadecimal mode, else the set's length.
     static int characterCount(const CharacterSetSelection &selection);

@@ -1,29 +1,58 @@
 #include "charactersetselection.h"
 
-bool CharacterSetSelection::operator==(const CharacterSetSelection &other) const
+const std::array<CharacterSetSelection::Flag, CharacterSetSelection::flagCount>
+    CharacterSetSelection::flags = {{
+        {"CharacterAllSelected", &CharacterSetSelection::allSelected},
+        {"CharacterGroupedSelected", &CharacterSetSelection::groupedSelected},
+        {"CharactersHexLowercaseSelected", &CharacterSetSelection::hexLowercaseSelected},
+        {"CharactersHexUppercaseSelected", &CharacterSetSelection::hexUppercaseSelected},
+        {"CharactersCustomSelected", &CharacterSetSelection::customSelected},
+        {"GroupAlphaLowercaseSelected", &CharacterSetSelection::groupAlphaLowercase},
+        {"GroupAlphaUppercaseSelected", &CharacterSetSelection::groupAlphaUppercase},
+        {"GroupNumSelected", &CharacterSetSelection::groupNum},
+        {"GroupSpecial1Selected", &CharacterSetSelection::groupSpecial1},
+        {"GroupSpecial2Selected", &CharacterSetSelection::groupSpecial2},
+        {"GroupSpecial3Selected", &CharacterSetSelection::groupSpecial3},
+        {"GroupSpecial4Selected", &CharacterSetSelection::groupSpecial4},
+    }};
+
+namespace {
+bool CharacterSetSelection::*modeField(CharacterSetSelection::Mode mode)
 {
-    return allSelected == other.allSelected && groupedSelected == other.groupedSelected
-        && hexLowercaseSelected == other.hexLowercaseSelected
-        && hexUppercaseSelected == other.hexUppercaseSelected
-        && customSelected == other.customSelected
-        && groupAlphaLowercase == other.groupAlphaLowercase
-        && groupAlphaUppercase == other.groupAlphaUppercase && groupNum == other.groupNum
-        && groupSpecial1 == other.groupSpecial1 && groupSpecial2 == other.groupSpecial2
-        && groupSpecial3 == other.groupSpecial3 && groupSpecial4 == other.groupSpecial4
-        && customCharacterSet == other.customCharacterSet;
+    return CharacterSetSelection::flags[std::size_t(mode)].field;
+}
+} // namespace
+
+CharacterSetSelection::Mode CharacterSetSelection::effectiveMode() const
+{
+    for (const Mode mode :
+        {Mode::HexLowercase, Mode::HexUppercase, Mode::All, Mode::Grouped, Mode::Custom}) {
+        if (this->*modeField(mode))
+            return mode;
+    }
+    return Mode::None;
 }
 
-CharacterSetSelection CharacterSetSelection::withOneMode() const
+CharacterSetSelection CharacterSetSelection::withOneMode(Mode fallback) const
 {
     CharacterSetSelection result = *this;
-    bool *const modes[] = {&result.allSelected, &result.groupedSelected,
-        &result.hexLowercaseSelected, &result.hexUppercaseSelected, &result.customSelected};
-    bool *chosen = modes[0];
-    for (bool *mode : modes) {
-        if (*mode)
-            chosen = mode;
-        *mode = false;
+    Mode chosen = fallback;
+    for (int index = 0; index < modeCount; ++index) {
+        bool &flag = result.*flags[index].field;
+        if (flag)
+            chosen = Mode(index);
+        flag = false;
     }
-    *chosen = true;
+    if (chosen != Mode::None)
+        result.*modeField(chosen) = true;
     return result;
+}
+
+bool CharacterSetSelection::operator==(const CharacterSetSelection &other) const
+{
+    for (const Flag &flag : flags) {
+        if (this->*flag.field != other.*flag.field)
+            return false;
+    }
+    return customCharacterSet == other.customCharacterSet;
 }

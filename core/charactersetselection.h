@@ -3,8 +3,13 @@
 
 #include <QString>
 
+#include <array>
+
 struct CharacterSetSelection
 {
+    // The five modes in the order of their flags below; None when no flag is set.
+    enum class Mode { All, Grouped, HexLowercase, HexUppercase, Custom, None };
+
     // Rendering mode: exactly one is set in a value read from the dialog.
     bool allSelected = true;
     bool groupedSelected = false;
@@ -24,9 +29,25 @@ struct CharacterSetSelection
     // Typed character set, used in custom mode only.
     QString customCharacterSet;
 
-    // The value as the dialog's radio buttons hold it once a fresh dialog is given this one: of
-    // several modes the last in the order above wins, and without any "all" stays.
-    CharacterSetSelection withOneMode() const;
+    struct Flag
+    {
+        // The flag's key in the settings file.
+        const char *key;
+        bool CharacterSetSelection::*field;
+    };
+    static constexpr int modeCount = 5;
+    static constexpr int groupCount = 7;
+    static constexpr int flagCount = modeCount + groupCount;
+    // Every flag in field order: the modes, then the groups in the order they are concatenated.
+    static const std::array<Flag, flagCount> flags;
+
+    // The mode that renders the digest. Of several, the hexadecimal ones come first, lower case
+    // before upper, then all, grouped and custom.
+    Mode effectiveMode() const;
+
+    // The value as the dialog's radio buttons hold it once a dialog in mode `fallback` is given
+    // this one: of several modes the last in field order wins, and without any `fallback` stays.
+    CharacterSetSelection withOneMode(Mode fallback = Mode::All) const;
 
     bool operator==(const CharacterSetSelection &other) const;
     bool operator!=(const CharacterSetSelection &other) const { return !(*this == other); }

@@ -16,28 +16,6 @@ namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
 const QString customKey = QStringLiteral("CustomCharacterSet");
 
-// The twelve flags in file order, each with the field it stores.
-struct FlagKey
-{
-    const char *key;
-    bool CharacterSetSelection::*field;
-};
-
-const FlagKey flagKeys[] = {
-    {"CharacterAllSelected", &CharacterSetSelection::allSelected},
-    {"CharacterGroupedSelected", &CharacterSetSelection::groupedSelected},
-    {"CharactersHexLowercaseSelected", &CharacterSetSelection::hexLowercaseSelected},
-    {"CharactersHexUppercaseSelected", &CharacterSetSelection::hexUppercaseSelected},
-    {"CharactersCustomSelected", &CharacterSetSelection::customSelected},
-    {"GroupAlphaLowercaseSelected", &CharacterSetSelection::groupAlphaLowercase},
-    {"GroupAlphaUppercaseSelected", &CharacterSetSelection::groupAlphaUppercase},
-    {"GroupNumSelected", &CharacterSetSelection::groupNum},
-    {"GroupSpecial1Selected", &CharacterSetSelection::groupSpecial1},
-    {"GroupSpecial2Selected", &CharacterSetSelection::groupSpecial2},
-    {"GroupSpecial3Selected", &CharacterSetSelection::groupSpecial3},
-    {"GroupSpecial4Selected", &CharacterSetSelection::groupSpecial4},
-};
-
 // Text that is no number means the first function. A number too large for an int is outside the
 // list too, rather than wrapped around onto some function by a narrowing conversion.
 int hashIndexFrom(const QVariant &value)
@@ -66,7 +44,7 @@ bool writeValues(const QString &fileName, const SettingsFile::Values &values)
 {
     QSettings settings(fileName, QSettings::IniFormat);
     settings.setValue(hashKey, values.hashIndex);
-    for (const FlagKey &flag : flagKeys)
+    for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
         settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
     settings.setValue(customKey, values.selection.customCharacterSet);
     settings.sync();
@@ -90,7 +68,7 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     Values values;
 
     values.hashIndex = hashIndexFrom(settings.value(hashKey, QStringLiteral("0")));
-    for (const FlagKey &flag : flagKeys)
+    for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
         values.selection.*flag.field
             = settings.value(QLatin1String(flag.key), defaults.*flag.field).toBool();
 

@@ -6,6 +6,36 @@
 
 #include <QEvent>
 
+#include <array>
+
+namespace {
+struct FlagButton
+{
+    bool CharacterSetSelection::*field;
+    QAbstractButton *button;
+};
+
+// Each flag with the radio button or check box that holds it.
+std::array<FlagButton, CharacterSetSelection::flagCount> flagButtons(
+    const Ui_CharacterSetSettings &form)
+{
+    return {{
+        {&CharacterSetSelection::allSelected, form.qrbAll},
+        {&CharacterSetSelection::groupedSelected, form.qrbGrouped},
+        {&CharacterSetSelection::hexLowercaseSelected, form.qrbHexL},
+        {&CharacterSetSelection::hexUppercaseSelected, form.qrbHexU},
+        {&CharacterSetSelection::customSelected, form.qrbCustom},
+        {&CharacterSetSelection::groupAlphaLowercase, form.qcbAlphaL},
+        {&CharacterSetSelection::groupAlphaUppercase, form.qcbAlphaU},
+        {&CharacterSetSelection::groupNum, form.qcbNum},
+        {&CharacterSetSelection::groupSpecial1, form.qcbSpecial1},
+        {&CharacterSetSelection::groupSpecial2, form.qcbSpecial2},
+        {&CharacterSetSelection::groupSpecial3, form.qcbSpecial3},
+        {&CharacterSetSelection::groupSpecial4, form.qcbSpecial4},
+    }};
+}
+} // namespace
+
 CharacterSetSettings::CharacterSetSettings(QWidget *parent)
     : QDialog(parent)
     , form(new Ui_CharacterSetSettings)
@@ -23,36 +53,20 @@ CharacterSetSettings::~CharacterSetSettings()
 CharacterSetSelection CharacterSetSettings::characterSetSelection() const
 {
     CharacterSetSelection selection;
-    selection.allSelected = form->qrbAll->isChecked();
-    selection.groupedSelected = form->qrbGrouped->isChecked();
-    selection.hexLowercaseSelected = form->qrbHexL->isChecked();
-    selection.hexUppercaseSelected = form->qrbHexU->isChecked();
-    selection.customSelected = form->qrbCustom->isChecked();
-    selection.groupAlphaLowercase = form->qcbAlphaL->isChecked();
-    selection.groupAlphaUppercase = form->qcbAlphaU->isChecked();
-    selection.groupNum = form->qcbNum->isChecked();
-    selection.groupSpecial1 = form->qcbSpecial1->isChecked();
-    selection.groupSpecial2 = form->qcbSpecial2->isChecked();
-    selection.groupSpecial3 = form->qcbSpecial3->isChecked();
-    selection.groupSpecial4 = form->qcbSpecial4->isChecked();
+    for (const FlagButton &flag : flagButtons(*form))
+        selection.*flag.field = flag.button->isChecked();
     selection.customCharacterSet = form->qleCustom->text();
     return selection;
 }
 
 void CharacterSetSettings::setCharacterSetSelection(CharacterSetSelection selection)
 {
-    form->qrbAll->setChecked(selection.allSelected);
-    form->qrbGrouped->setChecked(selection.groupedSelected);
-    form->qrbHexL->setChecked(selection.hexLowercaseSelected);
-    form->qrbHexU->setChecked(selection.hexUppercaseSelected);
-    form->qrbCustom->setChecked(selection.customSelected);
-    form->qcbAlphaL->setChecked(selection.groupAlphaLowercase);
-    form->qcbAlphaU->setChecked(selection.groupAlphaUppercase);
-    form->qcbNum->setChecked(selection.groupNum);
-    form->qcbSpecial1->setChecked(selection.groupSpecial1);
-    form->qcbSpecial2->setChecked(selection.groupSpecial2);
-    form->qcbSpecial3->setChecked(selection.groupSpecial3);
-    form->qcbSpecial4->setChecked(selection.groupSpecial4);
+    // With exactly one mode set, the checked radio button does not depend on the order of the
+    // calls below. A value without a mode keeps the current one, as the checked button of an
+    // exclusive group cannot be unchecked.
+    selection = selection.withOneMode(characterSetSelection().effectiveMode());
+    for (const FlagButton &flag : flagButtons(*form))
+        flag.button->setChecked(selection.*flag.field);
     form->qleCustom->setText(selection.customCharacterSet);
     // A change between two modes other than grouped toggles no connected
     // signal, so the enabled widgets must be brought in line here.

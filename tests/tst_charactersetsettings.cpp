@@ -45,6 +45,8 @@ class TestCharacterSetSettings : public QObject
 
 private slots:
     void freshDialog();
+    void fixedSize_data();
+    void fixedSize();
     void enablingRuleOnClick_data();
     void enablingRuleOnClick();
     void setSelection_data();
@@ -70,6 +72,30 @@ void TestCharacterSetSettings::freshDialog()
         QStringLiteral("@$%&&*="));
     QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("qcbSpecial4"))->text(),
         QStringLiteral("\"'/^`|~"));
+}
+
+void TestCharacterSetSettings::fixedSize_data()
+{
+    QTest::addColumn<QSize>("request");
+
+    QTest::newRow("smaller") << QSize(150, 120);
+    QTest::newRow("larger") << QSize(600, 700);
+    QTest::newRow("narrower only") << QSize(150, 292);
+    QTest::newRow("taller only") << QSize(234, 400);
+}
+
+void TestCharacterSetSettings::fixedSize()
+{
+    QFETCH(QSize, request);
+
+    CharacterSetSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(request);
+    QCOMPARE(dialog.size(), QSize(234, 292));
+    // OK and Cancel stay whole inside the window.
+    QVERIFY(dialog.rect().contains(
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->geometry()));
 }
 
 void TestCharacterSetSettings::enablingRuleOnClick_data()

@@ -137,6 +137,8 @@ private slots:
     void pinnedPasswords_data();
     void pinnedPasswords();
     void everyFunctionInEveryMode();
+    void severalModes_data();
+    void severalModes();
     void customOrderDoesNotMatter();
     void customSetFollowsEachChange();
     void repeatsCount();
@@ -459,6 +461,44 @@ void TestDerivation::everyFunctionInEveryMode()
         QCOMPARE(all, CharacterSet::mapDigest(digest, CharacterSet::allCharacters()));
         QCOMPARE(derived(publicString, password, index, selection(Grouped)), all);
     }
+}
+
+// A value with several modes set renders by the first of lower hex, upper hex, all, grouped and
+// custom, which is not the mode the dialog would keep of it.
+void TestDerivation::severalModes_data()
+{
+    QTest::addColumn<CharacterSetSelection>("choice");
+    QTest::addColumn<QString>("expected");
+
+    const auto choice
+        = [](bool all, bool grouped, bool hexLowercase, bool hexUppercase, bool custom) {
+              // Digits only, and a custom set, so that every mode gives its own text.
+              CharacterSetSelection result = selection(NoMode, QStringLiteral("ba"), Digits);
+              result.allSelected = all;
+              result.groupedSelected = grouped;
+              result.hexLowercaseSelected = hexLowercase;
+              result.hexUppercaseSelected = hexUppercase;
+              result.customSelected = custom;
+              return result;
+          };
+    const QString hex = QStringLiteral("a2c19049457072a699ebc7b6ea8760f06d17048f");
+    const QString all = QStringLiteral("ej>)n\"6~[,71_*,`o(,]");
+    QTest::newRow("all, grouped") << choice(true, true, false, false, false) << all;
+    QTest::newRow("all, custom") << choice(true, false, false, false, true) << all;
+    QTest::newRow("grouped, custom")
+        << choice(false, true, false, false, true) << QStringLiteral("25921373610261776936");
+    QTest::newRow("hex upper, all") << choice(true, false, false, true, false) << hex.toUpper();
+    QTest::newRow("hex upper, custom") << choice(false, false, false, true, true) << hex.toUpper();
+    QTest::newRow("hex lower, grouped") << choice(false, true, true, false, false) << hex;
+    QTest::newRow("every mode") << choice(true, true, true, true, true) << hex;
+}
+
+void TestDerivation::severalModes()
+{
+    QFETCH(CharacterSetSelection, choice);
+    QFETCH(QString, expected);
+
+    QCOMPARE(derived(QStringLiteral("site"), QStringLiteral("pw"), 7, choice), expected);
 }
 
 void TestDerivation::customOrderDoesNotMatter()

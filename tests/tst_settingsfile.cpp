@@ -12,8 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 class TestSettingsFile : public QObject
 {
@@ -28,6 +32,8 @@ private slots:
     void customTextRoundTrip();
     void windowAppliesFile_data();
     void windowAppliesFile();
+    void modeKeysDerive_data();
+    void modeKeysDerive();
     void windowSavesAndRestores();
     void saveFailureIsReported();
 };
@@ -219,6 +225,92 @@ void TestSettingsFile::windowAppliesFile()
     QCOMPARE(window.characterSetDialog()->characterSetSelection(), dialog);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"))->text(),
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+}
+
+// A hand-edited file may set any number of mode keys. Each must keep reading to the choice it
+// always has, and keep giving the password it always has, both before the dialog is first built and
+// after.
+void TestSettingsFile::modeKeysDerive_data()
+{
+    QTest::addColumn<QByteArray>("modeKeys");
+    QTest::addColumn<CharacterSetSelection>("choice");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("count");
+
+    const auto choice = [](Mode mode) {
+        return selection(mode, QStringLiteral("xyz"), AllGroups & ~(Upper | Special4));
+    };
+    const QString hex = QStringLiteral("7fe281fa5820d38018e4ec6d38c4fe7d42d76840");
+    const QString all = QStringLiteral("Bh-ke'>`xBr#[cGfJeoQ");
+    const QString grouped = QStringLiteral("*v$0i0lt3%}qm!27=!mq");
+    const QString custom = QStringLiteral("yzzxyxyxxxzxzxzyyxzx");
+
+    // "All" is on unless the file turns it off.
+    QTest::newRow("none") << QByteArray("CharacterAllSelected=false\n") << choice(All) << all << 94;
+    QTest::newRow("none, all spelled 0")
+        << QByteArray("CharacterAllSelected=0\n") << choice(All) << all << 94;
+    QTest::newRow("all, grouped") << QByteArray("CharacterGroupedSelected=true\n")
+                                  << choice(Grouped) << grouped << 60;
+    QTest::newRow("all, hex lower")
+        << QByteArray("CharactersHexLowercaseSelected=true\n") << choice(HexLowercase) << hex << 16;
+    QTest::newRow("all, hex upper") << QByteArray("CharactersHexUppercaseSelected=true\n")
+                                    << choice(HexUppercase) << hex.toUpper() << 16;
+    QTest::newRow("all, custom") << QByteArray("CharactersCustomSelected=true\n") << choice(Custom)
+                                 << custom << 3;
+    QTest::newRow("grouped, hex lower")
+        << QByteArray("CharacterAllSelected=false\nCharacterGroupedSelected=true\n"
+                      "CharactersHexLowercaseSelected=true\n")
+        << choice(HexLowercase) << hex << 16;
+    QTest::newRow("grouped, custom")
+        << QByteArray("CharacterAllSelected=false\nCharacterGroupedSelected=true\n"
+                      "CharactersCustomSelected=true\n")
+        << choice(Custom) << custom << 3;
+    QTest::newRow("hex lower, hex upper")
+        << QByteArray("CharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n"
+                      "CharactersHexUppercaseSelected=true\n")
+        << choice(HexUppercase) << hex.toUpper() << 16;
+    QTest::newRow("hex lower, custom")
+        << QByteArray("CharacterAllSelected=false\nCharactersHexLowercaseSelected=yes\n"
+                      "CharactersCustomSelected=1\n")
+        << choice(Custom) << custom << 3;
+    QTest::newRow("all, grouped, hex upper")
+        << QByteArray("CharacterGroupedSelected=true\nCharactersHexUppercaseSelected=true\n")
+        << choice(HexUppercase) << hex.toUpper() << 16;
+    QTest::newRow("every mode") << QByteArray(
+        "CharacterGroupedSelected=true\nCharactersHexLowercaseSelected=true\n"
+        "CharactersHexUppercaseSelected=true\nCharactersCustomSelected=true\n")
+                                << choice(Custom) << custom << 3;
+}
+
+void TestSettingsFile::modeKeysDerive()
+{
+    QFETCH(QByteArray, modeKeys);
+    QFETCH(CharacterSetSelection, choice);
+    QFETCH(QString, password);
+    QFETCH(int, count);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "example.com\n"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnik.ini")),
+        "[General]\nSelectedHashfunction=7\nGroupAlphaUppercaseSelected=false\n"
+        "GroupSpecial4Selected=false\nCustomCharacterSet=xyz\n"
+            + modeKeys));
+    MainWindow window(dir.path(), nullptr);
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    tree->selectionModel()->setCurrentIndex(
+        tree->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))
+        ->setText(QStringLiteral("hunter2"));
+    auto *make = window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"));
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+
+    make->click();
+    QCOMPARE(display->toPlainText(), password);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"))->text(),
+        QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    QCOMPARE(window.characterSetDialog()->characterSetSelection(), choice);
+    make->click();
+    QCOMPARE(display->toPlainText(), password);
 }
 
 void TestSettingsFile::windowSavesAndRestores()
