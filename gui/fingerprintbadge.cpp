@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,8 +112,8 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     fitIntoField();
     field->installEventFilter(this);
     connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::clear);
-    connect(field, &QLineEdit::editingFinished, this,
-        [this] { showFingerprintOf(this->field->text()); });
+    connect(
+        field, &QLineEdit::returnPressed, this, [this] { showFingerprintOf(this->field->text()); });
     clear();
 }
 
@@ -168,10 +169,31 @@ QRect FingerprintBadge::strengthMarkRect() const
 
 bool FingerprintBadge::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == field
-        && (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange))
-        fitIntoField();
+    if (watched == field) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange)
+            fitIntoField();
+        else if (event->type() == QEvent::FocusOut
+            && isLeftByUser(static_cast<QFocusEvent *>(event)))
+            showFingerprintOf(field->text());
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// QLineEdit ends its editing on nearly every loss of focus: when the window is deactivated, when
+// a popup opens, and when another program moves the focus through the accessibility bus (which
+// Qt carries out as a plain setFocus(), Qt::OtherFocusReason). Drawn on any of these, the badge
+// would give the fingerprint of every prefix to a program that takes the focus away after each
+// key. Only the user's own Tab, Shift+Tab or click inside the active window counts.
+bool FingerprintBadge::isLeftByUser(const QFocusEvent *event) const
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+        return field->isActiveWindow();
+    default:
+        return false;
+    }
 }
 
 void FingerprintBadge::fitIntoField()

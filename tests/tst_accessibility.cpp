@@ -332,12 +332,13 @@ void TestAccessibility::fingerprintIsANamedPicture()
     QCOMPARE(badge->role(), QAccessible::Graphic);
     QVERIFY(badge->state().invisible);
 
-    // Said in words once the password is finished, here as the focus moves on.
+    // Said in words once the password is finished, here as Tab moves the focus on.
     windows.password->setFocus();
     QTest::keyClicks(windows.password, QStringLiteral("correct horse battery staple"));
     QVERIFY(badge->state().invisible);
     QCOMPARE(badge->text(QAccessible::Description), QString());
-    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->setFocus();
+    QTest::keyClick(windows.password, Qt::Key_Tab);
+    QVERIFY(!windows.password->hasFocus());
     QVERIFY(!badge->state().invisible);
     const QStringList sentences = badge->text(QAccessible::Description).split(QLatin1Char('\n'));
     QCOMPARE(sentences.first(), QStringLiteral("yellow square, green circle, black heart."));
