@@ -245,7 +245,9 @@ QString FingerprintBadge::words() const
     else if (outsideLatin1 > 1)
         sentences.append(
             tr("%1 characters outside Latin-1: each counts as \"?\"").arg(outsideLatin1));
-    sentences.append(strength.describe(hashIndex));
+    const QString strengthWords = strength.describe(hashIndex);
+    if (!strengthWords.isEmpty())
+        sentences.append(strengthWords);
     // One sentence a line in the tool tip, and a pause between them for a screen reader.
     return sentences.join(QLatin1String(".\n")) + QLatin1Char('.');
 }

@@ -342,7 +342,7 @@ void TestAccessibility::fingerprintIsANamedPicture()
     QVERIFY(!badge->state().invisible);
     const QStringList sentences = badge->text(QAccessible::Description).split(QLatin1Char('\n'));
     QCOMPARE(sentences.first(), QStringLiteral("yellow square, green circle, black heart."));
-    QVERIFY2(sentences.last().startsWith(QStringLiteral("Strength: about 10^")),
+    QVERIFY2(sentences.last().contains(QStringLiteral(" master password: one graphics card ")),
         qPrintable(sentences.last()));
 }
 

@@ -456,21 +456,33 @@ void TestFingerprintBadge::showsTheStrength_data()
 {
     QTest::addColumn<QString>("masterPassword");
     QTest::addColumn<PasswordStrength::Span>("span");
+    QTest::addColumn<QString>("strengthWords");
 
-    QTest::newRow("common word") << QStringLiteral("sunshine") << PasswordStrength::Hours;
+    QTest::newRow("common word")
+        << QStringLiteral("sunshine") << PasswordStrength::Hours
+        << QStringLiteral("Weak master password: one graphics card finds it within hours with "
+                          "SHA-256 if one site password leaks.");
     QTest::newRow("eight random characters")
-        << QStringLiteral("qH7#vL2p") << PasswordStrength::Days;
+        << QStringLiteral("qH7#vL2p") << PasswordStrength::Days
+        << QStringLiteral("Fair master password: one graphics card finds it within days or months "
+                          "with SHA-256 if one site password leaks.");
+    QTest::newRow("ten random characters")
+        << QStringLiteral("qH7#vL2pXa") << PasswordStrength::Years
+        << QStringLiteral("Good master password: one graphics card finds it within years or "
+                          "decades with SHA-256 if one site password leaks.");
     QTest::newRow("forty random characters")
-        << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj")
-        << PasswordStrength::Centuries;
+        << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj") << PasswordStrength::Centuries
+        << QStringLiteral("Strong master password: one graphics card needs centuries or more to "
+                          "find it with SHA-256 if one site password leaks.");
 }
 
 // With SHA-256 chosen, the mark is filled a quarter further for each span, in the span's colour
-// alone, and the last sentence tells the strength with the function as the box names it.
+// alone, and the words say the fingerprint and the span's band, nothing more.
 void TestFingerprintBadge::showsTheStrength()
 {
     QFETCH(QString, masterPassword);
     QFETCH(PasswordStrength::Span, span);
+    QFETCH(QString, strengthWords);
     Fixture fixture;
     QVERIFY(fixture.show());
     const int sha256 = hashIndexOf("SHA-256");
@@ -479,11 +491,7 @@ void TestFingerprintBadge::showsTheStrength()
 
     const QString words = fixture.badge->toolTip();
     QCOMPARE(fixture.badge->accessibleDescription(), words);
-    QCOMPARE(words.section(QLatin1Char('\n'), -1),
-        PasswordStrength::estimate(masterPassword).describe(sha256) + QLatin1Char('.'));
-    QVERIFY2(
-        words.contains(QStringLiteral(" with %1 if ").arg(fixture.hashFunction->currentText())),
-        qPrintable(words));
+    QCOMPARE(words, symbolsSentence(masterPassword) + QLatin1Char('\n') + strengthWords);
 
     const QRect markRect = fixture.badge->strengthMarkRect();
     const QImage mark = fixture.badgeArea(markRect);
