@@ -3,8 +3,6 @@
 
 #include "core/latin1text.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -27,15 +25,6 @@ int latin1MarkWidth(int symbolSize)
 int strengthMarkWidth(int symbolSize)
 {
     return qMax(5, symbolSize / 2 + 1);
-}
-
-// Screen readers present the badge as a picture with a name and the symbols as its description;
-// a plain widget would be an anonymous filler.
-QAccessibleInterface *accessibleBadge(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("FingerprintBadge") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    return nullptr;
 }
 
 QPainterPath polygonPath(const QList<QPointF> &points)
@@ -104,10 +93,6 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     : QWidget(field)
     , field(field)
 {
-    static const bool accessibleBadgeInstalled
-        = (QAccessible::installFactory(accessibleBadge), true);
-    Q_UNUSED(accessibleBadgeInstalled)
-
     setAccessibleName(tr("Master password fingerprint"));
     fitIntoField();
     field->installEventFilter(this);
