@@ -18,8 +18,9 @@ import sys
 # The harness beside this script is imported from the source tree, which no test writes into.
 sys.dont_write_bytecode = True
 
-from atspisession import (MAIN_TITLE, Atspi, GLib, abort, check, enter_private_session,  # noqa
-                          find, finish, focus, keys, running, settle, skip, type_text, wait_for)
+from atspisession import (MAIN_TITLE, Atspi, GLib, abort, check,  # noqa: E402
+                          enter_private_session, find, finish, focus, keys, running, settle,
+                          skip, type_text, wait_for)
 
 MASTER = "Kq7vXz9w"
 BADGE_NAME = "Master password fingerprint"
