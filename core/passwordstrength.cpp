@@ -43,33 +43,8 @@ const Rate rates[] = {
     {"Tiger", 7.5e9}, {"WHIRLPOOL", 2e9}, // Whirlpool (6100)
 };
 
-struct Unit
-{
-    const char *singular;
-    const char *plural;
-    double seconds;
-    // The rounded count from which the next unit takes over.
-    double limit;
-    PasswordStrength::Span span;
-};
-
-const Unit units[] = {
-    {"second", "seconds", 1, 60, PasswordStrength::Hours},
-    {"minute", "minutes", 60, 60, PasswordStrength::Hours},
-    {"hour", "hours", 3600, 24, PasswordStrength::Hours},
-    {"day", "days", 24 * 3600, 365, PasswordStrength::Days},
-    {"year", "years", 365.25 * 24 * 3600, 100, PasswordStrength::Years},
-};
-
-// The unit that tells the time; null for centuries.
-const Unit *unitFor(double seconds)
-{
-    for (const Unit &unit : units) {
-        if (std::round(seconds / unit.seconds) < unit.limit)
-            return &unit;
-    }
-    return nullptr;
-}
+const double secondsPerDay = 24 * 3600;
+const double secondsPerYear = 365.25 * secondsPerDay;
 
 } // namespace
 
@@ -111,11 +86,28 @@ double PasswordStrength::secondsToFind(int hashIndex) const
 
 QString PasswordStrength::describe(int hashIndex) const
 {
-    const QString guesses = QStringLiteral("Strength: %1").arg(guessesInWords(guessesExponent));
     if (guessesPerSecond(hashIndex) <= 0)
-        return guesses;
-    return QStringLiteral("%1; one graphics card finds it in %2 with %3 if one site password leaks")
-        .arg(guesses, durationInWords(secondsToFind(hashIndex)), HashCatalogue::name(hashIndex));
+        return QString();
+    const char *words = nullptr;
+    switch (spanOf(secondsToFind(hashIndex))) {
+    case Hours:
+        words = "Weak master password: one graphics card finds it within hours with %1 if one site "
+                "password leaks";
+        break;
+    case Days:
+        words = "Fair master password: one graphics card finds it within days or months with %1 if "
+                "one site password leaks";
+        break;
+    case Years:
+        words = "Good master password: one graphics card finds it within years or decades with %1 "
+                "if one site password leaks";
+        break;
+    case Centuries:
+        words = "Strong master password: one graphics card needs centuries or more to find it with "
+                "%1 if one site password leaks";
+        break;
+    }
+    return QString::fromLatin1(words).arg(HashCatalogue::name(hashIndex));
 }
 
 double PasswordStrength::guessesPerSecond(int hashIndex)
@@ -128,32 +120,13 @@ double PasswordStrength::guessesPerSecond(int hashIndex)
     return 0;
 }
 
-QString PasswordStrength::guessesInWords(double log10Guesses)
-{
-    if (log10Guesses < 3) {
-        const qint64 guesses = qMax(qint64(1), qint64(std::round(std::pow(10.0, log10Guesses))));
-        return guesses == 1 ? QStringLiteral("about 1 guess")
-                            : QStringLiteral("about %1 guesses").arg(guesses);
-    }
-    return QStringLiteral("about 10^%1 guesses").arg(qint64(std::round(log10Guesses)));
-}
-
-QString PasswordStrength::durationInWords(double seconds)
-{
-    if (seconds < 1)
-        return QStringLiteral("less than a second");
-    const Unit *unit = unitFor(seconds);
-    if (!unit)
-        return QStringLiteral("centuries");
-    const qint64 count = qint64(std::round(seconds / unit->seconds));
-    return QStringLiteral("about %1 %2")
-        .arg(count)
-        .arg(QLatin1String(count == 1 ? unit->singular : unit->plural));
-}
-
 PasswordStrength::Span PasswordStrength::spanOf(double seconds)
 {
-    // By the unit of the words, so that the colour never disagrees with them.
-    const Unit *unit = unitFor(seconds);
-    return unit ? unit->span : Centuries;
+    if (seconds < secondsPerDay)
+        return Hours;
+    if (seconds < secondsPerYear)
+        return Days;
+    if (seconds < 100 * secondsPerYear)
+        return Years;
+    return Centuries;
 }

@@ -8,7 +8,8 @@
 class PasswordStrength
 {
 public:
-    // The largest unit in which the search time is told; the strength mark's colour.
+    // The band of the search time, which the strength mark and the words show: less than a day,
+    // less than a year, less than a century, or more.
     enum Span { Hours, Days, Years, Centuries };
 
     // zxcvbn's estimate of the guesses the master password takes, as the derivation reads it:
@@ -20,16 +21,14 @@ public:
     double log10Guesses() const { return guessesExponent; }
     // The search with the hash function at a catalogue index; infinite for an invalid index.
     double secondsToFind(int hashIndex) const;
-    // For example "Strength: about 10^12 guesses; one graphics card finds it in about 2 minutes
-    // with SHA-256 if one site password leaks". Without a valid hash index, only the guesses.
+    // The band alone, for example "Weak master password: one graphics card finds it within hours
+    // with SHA-256 if one site password leaks"; empty without a valid hash index. Never the
+    // guesses or a finer time: beside the fingerprint, zxcvbn's almost exact rank narrows a weak
+    // password down to a handful of candidates.
     QString describe(int hashIndex) const;
 
     // The figure for one graphics card, 0 for an invalid index.
     static double guessesPerSecond(int hashIndex);
-    // "about 10^12 guesses", or the plain number below a thousand.
-    static QString guessesInWords(double log10Guesses);
-    // From "less than a second" through "about 3 hours" to "centuries".
-    static QString durationInWords(double seconds);
     static Span spanOf(double seconds);
 
 private:

@@ -3,10 +3,9 @@
 
 #include "core/latin1text.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,15 +25,6 @@ int latin1MarkWidth(int symbolSize)
 int strengthMarkWidth(int symbolSize)
 {
     return qMax(5, symbolSize / 2 + 1);
-}
-
-// Screen readers present the badge as a picture with a name and the symbols as its description;
-// a plain widget would be an anonymous filler.
-QAccessibleInterface *accessibleBadge(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("FingerprintBadge") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    return nullptr;
 }
 
 QPainterPath polygonPath(const QList<QPointF> &points)
@@ -103,16 +93,12 @@ FingerprintBadge::FingerprintBadge(QLineEdit *field)
     : QWidget(field)
     , field(field)
 {
-    static const bool accessibleBadgeInstalled
-        = (QAccessible::installFactory(accessibleBadge), true);
-    Q_UNUSED(accessibleBadgeInstalled)
-
     setAccessibleName(tr("Master password fingerprint"));
     fitIntoField();
     field->installEventFilter(this);
     connect(field, &QLineEdit::textChanged, this, &FingerprintBadge::clear);
-    connect(field, &QLineEdit::editingFinished, this,
-        [this] { showFingerprintOf(this->field->text()); });
+    connect(
+        field, &QLineEdit::returnPressed, this, [this] { showFingerprintOf(this->field->text()); });
     clear();
 }
 
@@ -168,10 +154,31 @@ QRect FingerprintBadge::strengthMarkRect() const
 
 bool FingerprintBadge::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == field
-        && (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange))
-        fitIntoField();
+    if (watched == field) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange)
+            fitIntoField();
+        else if (event->type() == QEvent::FocusOut
+            && isLeftByUser(static_cast<QFocusEvent *>(event)))
+            showFingerprintOf(field->text());
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// QLineEdit ends its editing on nearly every loss of focus: when the window is deactivated, when
+// a popup opens, and when another program moves the focus through the accessibility bus (which
+// Qt carries out as a plain setFocus(), Qt::OtherFocusReason). Drawn on any of these, the badge
+// would give the fingerprint of every prefix to a program that takes the focus away after each
+// key. Only the user's own Tab, Shift+Tab or click inside the active window counts.
+bool FingerprintBadge::isLeftByUser(const QFocusEvent *event) const
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+        return field->isActiveWindow();
+    default:
+        return false;
+    }
 }
 
 void FingerprintBadge::fitIntoField()
@@ -223,7 +230,9 @@ QString FingerprintBadge::words() const
     else if (outsideLatin1 > 1)
         sentences.append(
             tr("%1 characters outside Latin-1: each counts as \"?\"").arg(outsideLatin1));
-    sentences.append(strength.describe(hashIndex));
+    const QString strengthWords = strength.describe(hashIndex);
+    if (!strengthWords.isEmpty())
+        sentences.append(strengthWords);
     // One sentence a line in the tool tip, and a pause between them for a screen reader.
     return sentences.join(QLatin1String(".\n")) + QLatin1Char('.');
 }

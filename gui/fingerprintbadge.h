@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QFocusEvent;
 class QLineEdit;
 
 class FingerprintBadge : public QWidget
@@ -18,9 +19,9 @@ class FingerprintBadge : public QWidget
 
 public:
     // Becomes a child of the field and makes room for itself with the field's right text margin.
-    // It shows the fingerprint when editing ends (the focus leaves the field, or Enter) and is
-    // blank from the next edit on: shown for every prefix, the symbols would give the password
-    // away one character at a time.
+    // It shows the fingerprint when the user finishes the password (Enter, or Tab, Shift+Tab or a
+    // click out of the field in the active window) and is blank from the next edit on: shown for
+    // every prefix, the symbols would give the password away one character at a time.
     explicit FingerprintBadge(QLineEdit *field);
 
     // Shows the fingerprint of the finished password; an empty one shows nothing.
@@ -43,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isLeftByUser(const QFocusEvent *event) const;
     void fitIntoField();
     void setHashIndex(int index);
     void setWords(const QString &described);

@@ -1,4 +1,5 @@
 // Entry point: one application object, one main window.
+#include "gui/accessibilitysetup.h"
 #include "gui/mainwindow.h"
 #include "gui/processhardening.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Wayland desktops match a window to its desktop entry by this name (the window's app_id).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vexa.varnik"));
+    AccessibilitySetup::install();
     MainWindow window;
     window.show();
     return application.exec();

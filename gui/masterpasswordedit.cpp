@@ -2,10 +2,8 @@
 // selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
 #include "gui/masterpasswordedit.h"
 
-#include "gui/accessiblepasswordedit.h"
 #include "gui/inputmethodqueries.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -37,87 +35,12 @@ template<class Handler> void keepOutOfClipboard(Handler handler)
         clipboard->clear(QClipboard::Clipboard);
 }
 
-// QLineEdit reports every edit to the accessibility bridge with the characters inserted or
-// removed, whether it masks them or not. The filter replaces them with one asterisk each, as the
-// field's accessible text shows them, before any event leaves the process.
-QAccessible::UpdateHandler previousUpdateHandler = nullptr;
-
-void maskPasswordText(QAccessibleEvent *event);
-
-void forwardAccessibilityEvent(QAccessibleEvent *event)
-{
-    if (previousUpdateHandler) {
-        previousUpdateHandler(event);
-        return;
-    }
-    // Qt has already updated the table's cache for this one, and no platform bridge reports it;
-    // going round again would update the cache twice.
-    if (event->type() == QAccessible::TableModelChanged)
-        return;
-    // With no handler installed, Qt hands the event to the platform's bridge.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&maskPasswordText);
-}
-
-QString masked(const QString &text)
-{
-    return QString(text.size(), QLatin1Char('*'));
-}
-
-void maskPasswordText(QAccessibleEvent *event)
-{
-    const auto *field = qobject_cast<const MasterPasswordEdit *>(event->object());
-    if (!field) {
-        forwardAccessibilityEvent(event);
-        return;
-    }
-    switch (event->type()) {
-    case QAccessible::TextInserted: {
-        const auto *original = static_cast<const QAccessibleTextInsertEvent *>(event);
-        QAccessibleTextInsertEvent copy(
-            event->object(), original->changePosition(), masked(original->textInserted()));
-        copy.setCursorPosition(original->cursorPosition());
-        forwardAccessibilityEvent(&copy);
-        break;
-    }
-    case QAccessible::TextRemoved: {
-        const auto *original = static_cast<const QAccessibleTextRemoveEvent *>(event);
-        QAccessibleTextRemoveEvent copy(
-            event->object(), original->changePosition(), masked(original->textRemoved()));
-        copy.setCursorPosition(original->cursorPosition());
-        forwardAccessibilityEvent(&copy);
-        break;
-    }
-    case QAccessible::TextUpdated: {
-        const auto *original = static_cast<const QAccessibleTextUpdateEvent *>(event);
-        // Forgetting the undo steps sets the text anew; that changes nothing to announce.
-        if (original->textRemoved() == original->textInserted())
-            break;
-        QAccessibleTextUpdateEvent copy(event->object(), original->changePosition(),
-            masked(original->textRemoved()), masked(original->textInserted()));
-        copy.setCursorPosition(original->cursorPosition());
-        forwardAccessibilityEvent(&copy);
-        break;
-    }
-    default:
-        forwardAccessibilityEvent(event);
-        break;
-    }
-}
-
 } // namespace
 
 MasterPasswordEdit::MasterPasswordEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setInputMethodHints(inputMethodHints() | sensitiveHints);
-    static const bool accessibilityFiltered = [] {
-        QAccessible::installFactory(&AccessiblePasswordEdit::create);
-        previousUpdateHandler = QAccessible::installUpdateHandler(&maskPasswordText);
-        return true;
-    }();
-    Q_UNUSED(accessibilityFiltered);
     connect(this, &QLineEdit::textChanged, this, &MasterPasswordEdit::forgetEdits);
 }
 

@@ -1,5 +1,6 @@
 // The master-password field: what is typed reaches neither the clipboard, nor the primary
-// selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
+// selection, nor input methods, nor the accessibility bus, and no undo step keeps it. What the
+// accessibility bus gets is set up for the whole process by AccessibilitySetup::install().
 #pragma once
 
 #include <QLineEdit>

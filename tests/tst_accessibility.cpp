@@ -1,6 +1,7 @@
 // What a screen reader gets from both windows: a name for every focusable control, a description
 // where the name alone does not say enough, the fingerprint as a named picture once the password
 // is finished, and never a character of the master password, shown or hidden.
+#include "gui/accessibilitysetup.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 
@@ -126,6 +127,7 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void checkerFindsNamelessControls();
     void everyControlIsNamed_data();
     void everyControlIsNamed();
@@ -135,6 +137,12 @@ private slots:
     void masterPasswordStaysHidden();
     void fingerprintIsANamedPicture();
 };
+
+// As main does, before any window is built.
+void TestAccessibility::initTestCase()
+{
+    AccessibilitySetup::install();
+}
 
 // The check itself: controls a screen reader could not tell apart are found, labelled ones pass.
 void TestAccessibility::checkerFindsNamelessControls()
@@ -332,16 +340,17 @@ void TestAccessibility::fingerprintIsANamedPicture()
     QCOMPARE(badge->role(), QAccessible::Graphic);
     QVERIFY(badge->state().invisible);
 
-    // Said in words once the password is finished, here as the focus moves on.
+    // Said in words once the password is finished, here as Tab moves the focus on.
     windows.password->setFocus();
     QTest::keyClicks(windows.password, QStringLiteral("correct horse battery staple"));
     QVERIFY(badge->state().invisible);
     QCOMPARE(badge->text(QAccessible::Description), QString());
-    windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"))->setFocus();
+    QTest::keyClick(windows.password, Qt::Key_Tab);
+    QVERIFY(!windows.password->hasFocus());
     QVERIFY(!badge->state().invisible);
     const QStringList sentences = badge->text(QAccessible::Description).split(QLatin1Char('\n'));
     QCOMPARE(sentences.first(), QStringLiteral("yellow square, green circle, black heart."));
-    QVERIFY2(sentences.last().startsWith(QStringLiteral("Strength: about 10^")),
+    QVERIFY2(sentences.last().contains(QStringLiteral(" master password: one graphics card ")),
         qPrintable(sentences.last()));
 }
 

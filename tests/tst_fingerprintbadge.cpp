@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QtMath>
 
 namespace {
@@ -35,17 +36,25 @@ struct Fixture
         return QTest::qWaitForWindowActive(&window) && field->hasFocus();
     }
 
-    // Each way the user finishes the password; the focus is back in the field afterwards.
-    void endEditing(const QString &how = QStringLiteral("focus"))
+    // Each way the user finishes the password; the focus is back in the field afterwards. False
+    // when a move out of the field left the focus in it.
+    bool endEditing(const QString &how = QStringLiteral("tab"))
     {
-        if (how == QLatin1String("focus")) {
-            hide->setFocus();
-            field->setFocus();
+        if (how == QLatin1String("tab")) {
+            QTest::keyClick(field, Qt::Key_Tab);
+        } else if (how == QLatin1String("backtab")) {
+            QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (how == QLatin1String("click")) {
+            auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         } else if (how == QLatin1String("enter")) {
             QTest::keyClick(field, Qt::Key_Return);
         } else {
             window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
         }
+        const bool stayed = field->hasFocus();
+        field->setFocus();
+        return !stayed || how == QLatin1String("enter") || how == QLatin1String("make");
     }
 
     bool isBlank() const
@@ -54,11 +63,11 @@ struct Fixture
             && badge->accessibleDescription().isEmpty();
     }
 
-    // The password as it stands when the user has finished typing it.
-    void enter(const QString &masterPassword)
+    // The password as it stands when the user has finished typing it and pressed Tab.
+    bool enter(const QString &masterPassword)
     {
         field->setText(masterPassword);
-        emit field->editingFinished();
+        return endEditing();
     }
 
     // A part of the badge, given in its own coordinates, as the field shows it.
@@ -134,6 +143,7 @@ int hashIndexOf(const char *name)
 } // namespace
 
 Q_DECLARE_METATYPE(PasswordStrength::Span)
+Q_DECLARE_METATYPE(Qt::FocusReason)
 
 class TestFingerprintBadge : public QObject
 {
@@ -143,6 +153,8 @@ private slots:
     void fieldKeepsItsForm();
     void showsWhenEditingEnds_data();
     void showsWhenEditingEnds();
+    void showsOnlyWhenTheUserLeaves_data();
+    void showsOnlyWhenTheUserLeaves();
     void seesTheTextNotTheMask();
     void paintsTheSymbols_data();
     void paintsTheSymbols();
@@ -178,7 +190,9 @@ void TestFingerprintBadge::fieldKeepsItsForm()
 void TestFingerprintBadge::showsWhenEditingEnds_data()
 {
     QTest::addColumn<QString>("ending");
-    QTest::newRow("focus leaves") << QStringLiteral("focus");
+    QTest::newRow("tab") << QStringLiteral("tab");
+    QTest::newRow("shift+tab") << QStringLiteral("backtab");
+    QTest::newRow("click elsewhere") << QStringLiteral("click");
     QTest::newRow("enter") << QStringLiteral("enter");
     QTest::newRow("make varnik") << QStringLiteral("make");
 }
@@ -199,21 +213,75 @@ void TestFingerprintBadge::showsWhenEditingEnds()
         QTest::keyClick(fixture.field, character.toLatin1());
         QVERIFY(fixture.isBlank());
     }
-    fixture.endEditing(ending);
+    QVERIFY(fixture.endEditing(ending));
     QVERIFY(fixture.badge->isVisible());
     QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(password));
     QCOMPARE(fixture.badge->accessibleDescription(), fixture.badge->toolTip());
 
     QTest::keyClick(fixture.field, Qt::Key_Backspace);
     QVERIFY(fixture.isBlank());
-    fixture.endEditing(ending);
+    QVERIFY(fixture.endEditing(ending));
     QCOMPARE(symbolsLine(fixture.badge->accessibleDescription()),
         symbolsSentence(QStringLiteral("correct hors")));
 
     fixture.field->selectAll();
     QTest::keyClick(fixture.field, Qt::Key_Delete);
-    fixture.endEditing(ending);
+    QVERIFY(fixture.endEditing(ending));
     QVERIFY(fixture.isBlank());
+}
+
+void TestFingerprintBadge::showsOnlyWhenTheUserLeaves_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("windowActive");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("tab") << Qt::TabFocusReason << true << true;
+    QTest::newRow("shift+tab") << Qt::BacktabFocusReason << true << true;
+    QTest::newRow("mouse") << Qt::MouseFocusReason << true << true;
+    // Another window taking the focus, as one that another program raises.
+    QTest::newRow("window deactivated") << Qt::ActiveWindowFocusReason << true << false;
+    QTest::newRow("popup") << Qt::PopupFocusReason << true << false;
+    // What the accessibility bus's GrabFocus and any other setFocus() in code give.
+    QTest::newRow("other") << Qt::OtherFocusReason << true << false;
+    QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true << false;
+    QTest::newRow("menu bar") << Qt::MenuBarFocusReason << true << false;
+    QTest::newRow("tab, window inactive") << Qt::TabFocusReason << false << false;
+    QTest::newRow("mouse, window inactive") << Qt::MouseFocusReason << false << false;
+}
+
+// A program that takes the focus out of the field after every key must not see the fingerprint
+// of each prefix: only the user's own Tab, Shift+Tab or click in the active window shows it.
+void TestFingerprintBadge::showsOnlyWhenTheUserLeaves()
+{
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, windowActive);
+    QFETCH(bool, shown);
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    QTest::keyClicks(fixture.field, QStringLiteral("correct horse"));
+
+    if (windowActive) {
+        fixture.hide->setFocus(reason);
+        QVERIFY(fixture.hide->hasFocus());
+    } else {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(fixture.isBlank());
+        // No key or click reaches the field of an inactive window; only an event sent to it can
+        // claim so.
+        QFocusEvent focusOut(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(fixture.field, &focusOut);
+    }
+    if (shown) {
+        QVERIFY(fixture.badge->isVisible());
+        QCOMPARE(symbolsLine(fixture.badge->accessibleDescription()),
+            symbolsSentence(QStringLiteral("correct horse")));
+    } else {
+        QVERIFY(fixture.isBlank());
+    }
 }
 
 // Built from the masked text, the fingerprint would tell only the password's length.
@@ -222,7 +290,7 @@ void TestFingerprintBadge::seesTheTextNotTheMask()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("s3cret"));
-    fixture.endEditing();
+    QVERIFY(fixture.endEditing());
     QCOMPARE(symbolsLine(fixture.badge->toolTip()), symbolsSentence(QStringLiteral("s3cret")));
     fixture.hide->click();
     QCOMPARE(fixture.field->echoMode(), QLineEdit::Normal);
@@ -254,7 +322,7 @@ void TestFingerprintBadge::paintsTheSymbols()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(masterPassword);
-    fixture.endEditing();
+    QVERIFY(fixture.endEditing());
     const QImage image = fixture.field->grab().toImage();
     QCOMPARE(image.size(), fixture.field->size());
 
@@ -283,10 +351,10 @@ void TestFingerprintBadge::emptyFieldShowsNothing()
     Fixture fixture;
     QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, QStringLiteral("x"));
-    fixture.endEditing();
+    QVERIFY(fixture.endEditing());
     QVERIFY(fixture.badge->isVisible());
     fixture.field->clear();
-    fixture.endEditing();
+    QVERIFY(fixture.endEditing());
     const QImage withBadge = fixture.field->grab().toImage();
     delete fixture.badge;
     QCOMPARE(fixture.field->grab().toImage(), withBadge);
@@ -298,7 +366,7 @@ void TestFingerprintBadge::outlineFollowsThePalette()
     Fixture fixture;
     QVERIFY(fixture.show());
     fixture.field->setText(QStringLiteral("correct horse battery staple"));
-    fixture.endEditing();
+    QVERIFY(fixture.endEditing());
     const QRect badge = fixture.badge->geometry();
     const QImage before = fixture.field->grab().toImage().copy(badge);
 
@@ -369,7 +437,7 @@ void TestFingerprintBadge::marksCharactersOutsideLatin1()
     QFETCH(QString, sentence);
     Fixture fixture;
     QVERIFY(fixture.show());
-    fixture.enter(masterPassword);
+    QVERIFY(fixture.enter(masterPassword));
 
     const QString words = fixture.badge->toolTip();
     QCOMPARE(fixture.badge->accessibleDescription(), words);
@@ -388,34 +456,42 @@ void TestFingerprintBadge::showsTheStrength_data()
 {
     QTest::addColumn<QString>("masterPassword");
     QTest::addColumn<PasswordStrength::Span>("span");
+    QTest::addColumn<QString>("strengthWords");
 
-    QTest::newRow("common word") << QStringLiteral("sunshine") << PasswordStrength::Hours;
+    QTest::newRow("common word")
+        << QStringLiteral("sunshine") << PasswordStrength::Hours
+        << QStringLiteral("Weak master password: one graphics card finds it within hours with "
+                          "SHA-256 if one site password leaks.");
     QTest::newRow("eight random characters")
-        << QStringLiteral("qH7#vL2p") << PasswordStrength::Days;
+        << QStringLiteral("qH7#vL2p") << PasswordStrength::Days
+        << QStringLiteral("Fair master password: one graphics card finds it within days or months "
+                          "with SHA-256 if one site password leaks.");
+    QTest::newRow("ten random characters")
+        << QStringLiteral("qH7#vL2pXa") << PasswordStrength::Years
+        << QStringLiteral("Good master password: one graphics card finds it within years or "
+                          "decades with SHA-256 if one site password leaks.");
     QTest::newRow("forty random characters")
-        << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj")
-        << PasswordStrength::Centuries;
+        << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj") << PasswordStrength::Centuries
+        << QStringLiteral("Strong master password: one graphics card needs centuries or more to "
+                          "find it with SHA-256 if one site password leaks.");
 }
 
 // With SHA-256 chosen, the mark is filled a quarter further for each span, in the span's colour
-// alone, and the last sentence tells the strength with the function as the box names it.
+// alone, and the words say the fingerprint and the span's band, nothing more.
 void TestFingerprintBadge::showsTheStrength()
 {
     QFETCH(QString, masterPassword);
     QFETCH(PasswordStrength::Span, span);
+    QFETCH(QString, strengthWords);
     Fixture fixture;
     QVERIFY(fixture.show());
     const int sha256 = hashIndexOf("SHA-256");
     fixture.hashFunction->setCurrentIndex(sha256);
-    fixture.enter(masterPassword);
+    QVERIFY(fixture.enter(masterPassword));
 
     const QString words = fixture.badge->toolTip();
     QCOMPARE(fixture.badge->accessibleDescription(), words);
-    QCOMPARE(words.section(QLatin1Char('\n'), -1),
-        PasswordStrength::estimate(masterPassword).describe(sha256) + QLatin1Char('.'));
-    QVERIFY2(
-        words.contains(QStringLiteral(" with %1 if ").arg(fixture.hashFunction->currentText())),
-        qPrintable(words));
+    QCOMPARE(words, symbolsSentence(masterPassword) + QLatin1Char('\n') + strengthWords);
 
     const QRect markRect = fixture.badge->strengthMarkRect();
     const QImage mark = fixture.badgeArea(markRect);
@@ -440,7 +516,7 @@ void TestFingerprintBadge::strengthFollowsTheHashFunction()
     QVERIFY(spanWith(md4) != spanWith(whirlpool));
 
     fixture.hashFunction->setCurrentIndex(md4);
-    fixture.enter(masterPassword);
+    QVERIFY(fixture.enter(masterPassword));
     for (const int index : {whirlpool, md4, whirlpool}) {
         fixture.hashFunction->setCurrentIndex(index);
         const QString words = fixture.badge->toolTip();

@@ -1,5 +1,6 @@
 // The master password's strength against a search from one leaked site password: zxcvbn's guess
-// count for passwords from weak to strong, the time one graphics card needs, and its words.
+// count for passwords from weak to strong, the time one graphics card needs, and the band that
+// its words tell.
 #include "core/hashcatalogue.h"
 #include "core/passwordstrength.h"
 
@@ -18,6 +19,22 @@ int hashIndexOf(const char *name)
 const double secondsPerDay = 24 * 3600;
 const double secondsPerYear = 365.25 * secondsPerDay;
 
+// The words of each band, whole; nothing finer is ever said.
+QString bandWords(PasswordStrength::Span span, const char *hashName)
+{
+    const char *words[] = {
+        "Weak master password: one graphics card finds it within hours with %1 if one site "
+        "password leaks",
+        "Fair master password: one graphics card finds it within days or months with %1 if one "
+        "site password leaks",
+        "Good master password: one graphics card finds it within years or decades with %1 if one "
+        "site password leaks",
+        "Strong master password: one graphics card needs centuries or more to find it with %1 if "
+        "one site password leaks",
+    };
+    return QString::fromLatin1(words[span]).arg(QLatin1String(hashName));
+}
+
 } // namespace
 
 class TestPasswordStrength : public QObject
@@ -27,23 +44,23 @@ class TestPasswordStrength : public QObject
 private slots:
     void passwords_data();
     void passwords();
+    void sameWordsWithinABand_data();
+    void sameWordsWithinABand();
     void sentence();
     void everyHashFunctionHasAFigure();
-    void durationInWords_data();
-    void durationInWords();
-    void guessesInWords_data();
-    void guessesInWords();
+    void spanOf_data();
+    void spanOf();
 };
 
 // zxcvbn's estimates fall in the bands of the table; the hash function sets the speed. The
 // bands are wide enough for another release of zxcvbn, narrow enough to tell weak from strong.
+// The words are those of the span alone: no guess count and no time finer than the band.
 void TestPasswordStrength::passwords_data()
 {
     QTest::addColumn<QString>("masterPassword");
     QTest::addColumn<int>("hashIndex");
     QTest::addColumn<double>("lowestExponent");
     QTest::addColumn<double>("highestExponent");
-    QTest::addColumn<QString>("duration");
     QTest::addColumn<PasswordStrength::Span>("span");
 
     const int md4 = hashIndexOf("MD4");
@@ -51,27 +68,23 @@ void TestPasswordStrength::passwords_data()
     const int whirlpool = hashIndexOf("WHIRLPOOL");
     using S = PasswordStrength;
 
-    QTest::newRow("common word") << QStringLiteral("sunshine") << sha256 << 0.0 << 3.0
-                                 << "^less than a second$" << S::Hours;
+    QTest::newRow("common word") << QStringLiteral("sunshine") << sha256 << 0.0 << 3.0 << S::Hours;
     // Hashed as "??????123": its letters give nothing, though in Cyrillic they would look strong.
-    QTest::newRow("cyrillic word and digits") << QStringLiteral("пароль123") << sha256 << 2.0 << 5.0
-                                              << "^less than a second$" << S::Hours;
+    QTest::newRow("cyrillic word and digits")
+        << QStringLiteral("пароль123") << sha256 << 2.0 << 5.0 << S::Hours;
     QTest::newRow("word with digits, slowest function")
-        << QStringLiteral("xkcd936") << whirlpool << 9.0 << 12.0
-        << "^about \\d+ (seconds|minutes?)$" << S::Hours;
+        << QStringLiteral("xkcd936") << whirlpool << 9.0 << 12.0 << S::Hours;
     QTest::newRow("substituted letters, fastest function")
-        << QStringLiteral("Tr0ub4dor&3") << md4 << 12.0 << 16.0 << "^about \\d+ (minutes|hours?)$"
-        << S::Hours;
+        << QStringLiteral("Tr0ub4dor&3") << md4 << 12.0 << 16.0 << S::Hours;
     QTest::newRow("eight random characters")
-        << QStringLiteral("qH7#vL2p") << sha256 << 14.5 << 17.0 << "^about \\d+ days?$" << S::Days;
+        << QStringLiteral("qH7#vL2p") << sha256 << 14.5 << 17.0 << S::Days;
     QTest::newRow("nine random characters, slowest function")
-        << QStringLiteral("qH7#vL2pX") << whirlpool << 16.5 << 19.0 << "^about \\d+ years?$"
-        << S::Years;
-    QTest::newRow("four common words") << QStringLiteral("correct horse battery staple") << sha256
-                                       << 19.0 << 24.0 << "^centuries$" << S::Centuries;
+        << QStringLiteral("qH7#vL2pX") << whirlpool << 16.5 << 19.0 << S::Years;
+    QTest::newRow("four common words")
+        << QStringLiteral("correct horse battery staple") << sha256 << 19.0 << 24.0 << S::Centuries;
     QTest::newRow("forty random characters, fastest function")
         << QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj") << md4 << 50.0 << 90.0
-        << "^centuries$" << S::Centuries;
+        << S::Centuries;
 }
 
 void TestPasswordStrength::passwords()
@@ -80,7 +93,6 @@ void TestPasswordStrength::passwords()
     QFETCH(int, hashIndex);
     QFETCH(double, lowestExponent);
     QFETCH(double, highestExponent);
-    QFETCH(QString, duration);
     QFETCH(PasswordStrength::Span, span);
 
     QVERIFY(HashCatalogue::isValid(hashIndex));
@@ -88,16 +100,52 @@ void TestPasswordStrength::passwords()
     const QString exponent = QString::number(strength.log10Guesses());
     QVERIFY2(strength.log10Guesses() >= lowestExponent, qPrintable(exponent));
     QVERIFY2(strength.log10Guesses() <= highestExponent, qPrintable(exponent));
+    QCOMPARE(PasswordStrength::spanOf(strength.secondsToFind(hashIndex)), span);
 
-    const double seconds = strength.secondsToFind(hashIndex);
-    const QString words = PasswordStrength::durationInWords(seconds);
-    QVERIFY2(QRegularExpression(duration).match(words).hasMatch(), qPrintable(words));
-    QCOMPARE(PasswordStrength::spanOf(seconds), span);
+    const QByteArray hashName = HashCatalogue::name(hashIndex).toLatin1();
+    const QString words = strength.describe(hashIndex);
+    QCOMPARE(words, bandWords(span, hashName.constData()));
+    // Beyond the function's name, not one digit of a count or a time.
+    QVERIFY2(!QString(words).remove(QLatin1String(hashName)).contains(QRegularExpression("\\d")),
+        qPrintable(words));
+}
 
-    const QString sentence = strength.describe(hashIndex);
-    QVERIFY2(sentence.contains(QStringLiteral(" finds it in %1 with %2 if ")
-                                   .arg(words, HashCatalogue::name(hashIndex))),
-        qPrintable(sentence));
+void TestPasswordStrength::sameWordsWithinABand_data()
+{
+    QTest::addColumn<QStringList>("masterPasswords");
+    QTest::addColumn<PasswordStrength::Span>("span");
+
+    // From about 40 guesses to about 10^14, all found within hours with SHA-256.
+    QTest::newRow("weak") << QStringList {QStringLiteral("sunshine"), QStringLiteral("dragon77"),
+        QStringLiteral("Sunshine2019"), QStringLiteral("Tr0ub4dor&3")}
+                          << PasswordStrength::Hours;
+    QTest::newRow("fair") << QStringList {QStringLiteral("gT5#qL9!x"), QStringLiteral("qH7#vL2p"),
+        QStringLiteral("qH7#vL2pX")}
+                          << PasswordStrength::Days;
+    QTest::newRow("good") << QStringList {QStringLiteral("qH7#vL2pXa"),
+        QStringLiteral("mB6*cV1xL0"), QStringLiteral("zP4&wN8qT2")}
+                          << PasswordStrength::Years;
+    QTest::newRow("strong") << QStringList {QStringLiteral("correct horse battery staple"),
+        QStringLiteral("tidal fossil chunky ample ladle shrink"),
+        QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj")}
+                            << PasswordStrength::Centuries;
+}
+
+// Passwords of differing strength within one band get the same words, which tell nothing about
+// where in the band each lies.
+void TestPasswordStrength::sameWordsWithinABand()
+{
+    QFETCH(QStringList, masterPasswords);
+    QFETCH(PasswordStrength::Span, span);
+    const int sha256 = hashIndexOf("SHA-256");
+
+    QList<double> exponents;
+    for (const QString &masterPassword : masterPasswords) {
+        const PasswordStrength strength = PasswordStrength::estimate(masterPassword);
+        QVERIFY2(!exponents.contains(strength.log10Guesses()), qPrintable(masterPassword));
+        exponents.append(strength.log10Guesses());
+        QCOMPARE(strength.describe(sha256), bandWords(span, "SHA-256"));
+    }
 }
 
 // The whole sentence, and the rate behind it: 10^12 guesses at the figure for SHA-256.
@@ -107,12 +155,11 @@ void TestPasswordStrength::sentence()
     const PasswordStrength strength(12.0);
     QCOMPARE(strength.secondsToFind(sha256), 1e12 / PasswordStrength::guessesPerSecond(sha256));
     QCOMPARE(strength.describe(sha256),
-        QStringLiteral("Strength: about 10^12 guesses; one graphics card finds it in about 45 "
-                       "seconds with SHA-256 if one site password leaks"));
-    // With no function chosen there is no speed to tell.
-    QCOMPARE(strength.describe(-1), QStringLiteral("Strength: about 10^12 guesses"));
-    QCOMPARE(
-        strength.describe(HashCatalogue::count()), QStringLiteral("Strength: about 10^12 guesses"));
+        QStringLiteral("Weak master password: one graphics card finds it within hours with SHA-256 "
+                       "if one site password leaks"));
+    // With no function chosen there is no speed, and so no band, to tell.
+    QCOMPARE(strength.describe(-1), QString());
+    QCOMPARE(strength.describe(HashCatalogue::count()), QString());
 }
 
 // Each function of the box gets a finite time, named as the box names it; the functions that
@@ -137,59 +184,30 @@ void TestPasswordStrength::everyHashFunctionHasAFigure()
     QCOMPARE(PasswordStrength::guessesPerSecond(-1), 0.0);
 }
 
-void TestPasswordStrength::durationInWords_data()
+// Each band ends where the next begins, a day, a year and a century on.
+void TestPasswordStrength::spanOf_data()
 {
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<QString>("words");
     QTest::addColumn<PasswordStrength::Span>("span");
     using S = PasswordStrength;
 
-    QTest::newRow("nothing") << 0.0 << "less than a second" << S::Hours;
-    QTest::newRow("just under a second") << 0.99 << "less than a second" << S::Hours;
-    QTest::newRow("one second") << 1.0 << "about 1 second" << S::Hours;
-    QTest::newRow("seconds") << 59.4 << "about 59 seconds" << S::Hours;
-    // Rounded up to the next unit, never "about 60 seconds".
-    QTest::newRow("seconds rounding to a minute") << 59.6 << "about 1 minute" << S::Hours;
-    QTest::newRow("minutes") << 150.0 << "about 3 minutes" << S::Hours;
-    QTest::newRow("hours") << 5 * 3600.0 << "about 5 hours" << S::Hours;
-    QTest::newRow("hours rounding to a day") << 23.6 * 3600 << "about 1 day" << S::Days;
-    QTest::newRow("days") << 40 * secondsPerDay << "about 40 days" << S::Days;
-    QTest::newRow("days rounding to a year") << 364.6 * secondsPerDay << "about 1 year" << S::Years;
-    QTest::newRow("years") << 12.2 * secondsPerYear << "about 12 years" << S::Years;
-    QTest::newRow("years rounding to a century")
-        << 99.6 * secondsPerYear << "centuries" << S::Centuries;
-    QTest::newRow("ages") << 1e60 << "centuries" << S::Centuries;
-    QTest::newRow("beyond counting") << qInf() << "centuries" << S::Centuries;
+    QTest::newRow("nothing") << 0.0 << S::Hours;
+    QTest::newRow("hours") << 5 * 3600.0 << S::Hours;
+    QTest::newRow("just under a day") << secondsPerDay - 1 << S::Hours;
+    QTest::newRow("a day") << secondsPerDay << S::Days;
+    QTest::newRow("months") << 200 * secondsPerDay << S::Days;
+    QTest::newRow("just under a year") << secondsPerYear - 1 << S::Days;
+    QTest::newRow("a year") << secondsPerYear << S::Years;
+    QTest::newRow("just under a century") << 100 * secondsPerYear - 1 << S::Years;
+    QTest::newRow("a century") << 100 * secondsPerYear << S::Centuries;
+    QTest::newRow("beyond counting") << qInf() << S::Centuries;
 }
 
-void TestPasswordStrength::durationInWords()
+void TestPasswordStrength::spanOf()
 {
     QFETCH(double, seconds);
-    QFETCH(QString, words);
     QFETCH(PasswordStrength::Span, span);
-    QCOMPARE(PasswordStrength::durationInWords(seconds), words);
     QCOMPARE(PasswordStrength::spanOf(seconds), span);
-}
-
-void TestPasswordStrength::guessesInWords_data()
-{
-    QTest::addColumn<double>("exponent");
-    QTest::addColumn<QString>("words");
-
-    QTest::newRow("one") << 0.0 << "about 1 guess";
-    QTest::newRow("a few") << 1.2 << "about 16 guesses";
-    QTest::newRow("just under a thousand") << 2.99 << "about 977 guesses";
-    QTest::newRow("a thousand") << 3.0 << "about 10^3 guesses";
-    QTest::newRow("rounded down") << 12.4 << "about 10^12 guesses";
-    QTest::newRow("rounded up") << 12.6 << "about 10^13 guesses";
-    QTest::newRow("huge") << 198.0 << "about 10^198 guesses";
-}
-
-void TestPasswordStrength::guessesInWords()
-{
-    QFETCH(double, exponent);
-    QFETCH(QString, words);
-    QCOMPARE(PasswordStrength::guessesInWords(exponent), words);
 }
 
 QTEST_APPLESS_MAIN(TestPasswordStrength)

@@ -11,6 +11,7 @@ Usage: atspi_names.py path/to/varnik   (atspisession.py says what it needs).
 """
 
 import hashlib
+import re
 import subprocess
 import sys
 
@@ -166,9 +167,12 @@ def check_fingerprint(application, main_window):
           "the fingerprint's description names its symbols",
           "'%s', expected '%s.'" % (sentences[0], fingerprint_words(SECRET)))
     # A first start selects MD2, the first hash function of the box.
-    check(sentences[-1].startswith("Strength: about ")
-          and sentences[-1].endswith(" with MD2 if one site password leaks."),
-          "the description ends with the strength for the selected hash function", sentences[-1])
+    check(re.fullmatch(r"(Weak|Fair|Good|Strong) master password: one graphics card "
+                       r"(finds it within (hours|days or months|years or decades)"
+                       r"|needs centuries or more to find it)"
+                       r" with MD2 if one site password leaks\.", sentences[-1]) is not None,
+          "the description ends with the strength band for the selected hash function",
+          sentences[-1])
     check(field.get_role() == Atspi.Role.PASSWORD_TEXT,
           "the typed master password is still a password text")
     exposed = [describe(node) for node in [application] + list(descendants(application))
