@@ -15,6 +15,7 @@
 namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
 const QString customKey = QStringLiteral("CustomCharacterSet");
+const QString clearClipboardKey = QStringLiteral("ClearClipboardAfter30Seconds");
 
 // The twelve flags in file order, each with the field it stores.
 struct FlagKey
@@ -69,6 +70,7 @@ bool writeValues(const QString &fileName, const SettingsFile::Values &values)
     for (const FlagKey &flag : flagKeys)
         settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
     settings.setValue(customKey, values.selection.customCharacterSet);
+    settings.setValue(clearClipboardKey, values.clearClipboardAfter30Seconds);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
@@ -99,6 +101,7 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     values.selection.customCharacterSet = custom.typeId() == QMetaType::QStringList
         ? custom.toStringList().join(QLatin1Char(','))
         : custom.toString();
+    values.clearClipboardAfter30Seconds = settings.value(clearClipboardKey, false).toBool();
     return values;
 }
 

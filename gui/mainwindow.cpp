@@ -3,13 +3,13 @@
 #include "gui/mainwindow.h"
 
 #include "core/characterset.h"
-#include "core/clipboarddata.h"
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
+#include "gui/clipboard.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
@@ -20,7 +20,6 @@
 #include "model/treemodel.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -49,6 +48,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , stringDelegate(nullptr)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
+    , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
     , dataDirectory(directory)
 {
     // Set before the widgets exist, so that they are built in it.
@@ -100,6 +100,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connect(form.insertChildAction, &QAction::triggered, this, &MainWindow::insertChild);
     connect(form.characterSetOptionsAction, &QAction::triggered, this,
         &MainWindow::handleCharacterSetOptions);
+    connect(
+        form.clearClipboardAction, &QAction::toggled, clipboard, &Clipboard::setClearAfterDelay);
     connect(form.actionAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(form.actionHelp, &QAction::triggered, this, &MainWindow::showHelp);
     connect(form.qlePassword, &QLineEdit::returnPressed, this,
@@ -203,6 +205,7 @@ void MainWindow::loadSettings()
     // As the dialog would hold it, so that the count and a derivation agree with the dialog
     // before it is built.
     loadedSelection = stored.selection.withOneMode();
+    form.clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
 }
 
 void MainWindow::saveSettings()
@@ -210,6 +213,7 @@ void MainWindow::saveSettings()
     SettingsFile::Values settings;
     settings.hashIndex = form.qcbHashAlgo->currentIndex();
     settings.selection = characterSetSelection();
+    settings.clearClipboardAfter30Seconds = form.clearClipboardAction->isChecked();
 
     if (SettingsFile::save(settingsFilePath(), settings)) {
         QMessageBox::information(this, QStringLiteral("Settings Saved"),
@@ -276,7 +280,7 @@ void MainWindow::updateNumberSelectedCharsLabel()
 void MainWindow::copyToClipboard(const QString &text)
 {
     stringDelegate->commitOpenEditor();
-    QApplication::clipboard()->setMimeData(ClipboardData::secretText(text), QClipboard::Clipboard);
+    clipboard->copySecret(text);
     form.qteVarnikPassword->clear();
 }
 

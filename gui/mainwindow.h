@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 class CharacterSetSettings;
+class Clipboard;
 class FingerprintBadge;
 class QMenu;
 class StringDelegate;
@@ -86,6 +87,7 @@ private:
     CharacterSetSettings *characterSetSettings;
     CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
+    Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;
     // The strings file as last read or saved.

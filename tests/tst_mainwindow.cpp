@@ -135,6 +135,10 @@ void TestMainWindow::actions_data()
                            << "&About" << QKeySequence() << QString();
     QTest::newRow("help") << "actionHelp"
                           << "&Help" << QKeySequence() << QString();
+    QTest::newRow("clear clipboard")
+        << "clearClipboardAction"
+        << "Clear Clipboard After 30 Seconds" << QKeySequence()
+        << "Empty the clipboard 30 seconds after a copy if it still holds the copied password";
     QTest::newRow("save settings")
         << "actionSaveSettings"
         << "Save Settings" << QKeySequence()
@@ -180,7 +184,8 @@ void TestMainWindow::menus()
         (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
-    QCOMPARE(entries("menuOptions"), QStringList {"characterSetOptionsAction"});
+    QCOMPARE(entries("menuOptions"),
+        (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
     QCOMPARE(
         window.findChild<QMenu *>(QStringLiteral("menuHelp"))->layoutDirection(), Qt::RightToLeft);
