@@ -14,6 +14,7 @@
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
 #include "gui/programicon.h"
+#include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
 #include "model/stringsfile.h"
@@ -111,6 +112,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     updateActions();
 
     loadSettings();
+    // What the file would hold if saved now: a value outside the hash list or several modes are
+    // already read as the widgets keep them.
+    savedSettings = currentSettings();
     updateCurrentCharacterSetLabel();
 }
 
@@ -210,20 +214,41 @@ void MainWindow::loadSettings()
 
 void MainWindow::saveSettings()
 {
+    writeSettings();
+}
+
+SettingsFile::Values MainWindow::currentSettings() const
+{
     SettingsFile::Values settings;
     settings.hashIndex = form.qcbHashAlgo->currentIndex();
     settings.selection = characterSetSelection();
     settings.clearClipboardAfter30Seconds = form.clearClipboardAction->isChecked();
+    return settings;
+}
 
-    if (SettingsFile::save(settingsFilePath(), settings)) {
-        QMessageBox::information(this, QStringLiteral("Settings Saved"),
-            QStringLiteral("Character set and the current selected "
-                           "Hashfunction have been saved to varnik.ini"),
-            QMessageBox::Ok);
-    } else {
+// Only a choice that changes the derived passwords counts.
+bool MainWindow::settingsUnsaved() const
+{
+    const SettingsFile::Values current = currentSettings();
+    return current.hashIndex != savedSettings.hashIndex
+        || current.selection != savedSettings.selection;
+}
+
+// True when the file was written.
+bool MainWindow::writeSettings()
+{
+    const SettingsFile::Values settings = currentSettings();
+    if (!SettingsFile::save(settingsFilePath(), settings)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
+        return false;
     }
+    savedSettings = settings;
+    QMessageBox::information(this, QStringLiteral("Settings Saved"),
+        QStringLiteral("Character set and the current selected "
+                       "Hashfunction have been saved to varnik.ini"),
+        QMessageBox::Ok);
+    return true;
 }
 
 void MainWindow::handleCharacterSetOptions()
@@ -425,14 +450,14 @@ bool MainWindow::confirmClose()
 {
     // A text still open in the tree's editor counts as typed.
     stringDelegate->commitOpenEditor();
-    if (undoStack.isClean())
+    const bool stringsUnsaved = !undoStack.isClean();
+    const bool settingsUnsaved = this->settingsUnsaved();
+    if (!stringsUnsaved && !settingsUnsaved)
         return true;
-    switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),
-        QStringLiteral("The strings have changed since they were last saved. "
-                       "Save them to varnikstrings.txt before quitting?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    switch (QuitQuestion::ask(this, stringsUnsaved, settingsUnsaved)) {
     case QMessageBox::Save:
-        return writeStrings();
+        // A failed save keeps the window open, and what was saved no longer asks.
+        return (!stringsUnsaved || writeStrings()) && (!settingsUnsaved || writeSettings());
     case QMessageBox::Discard:
         return true;
     default:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/charactersetselection.h"
+#include "core/settingsfile.h"
 #include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
@@ -76,6 +77,9 @@ private:
     bool writeStrings();
     bool confirmOverwrite(StringsFileState::Risk risk);
     bool confirmClose();
+    SettingsFile::Values currentSettings() const;
+    bool settingsUnsaved() const;
+    bool writeSettings();
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
@@ -92,4 +96,6 @@ private:
     QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
+    // The settings as last read or saved, as the window held them then.
+    SettingsFile::Values savedSettings;
 };

@@ -141,7 +141,7 @@ void TestMainWindow::actions_data()
         << "Empty the clipboard 30 seconds after a copy if it still holds the copied password";
     QTest::newRow("save settings")
         << "actionSaveSettings"
-        << "Save Settings" << QKeySequence()
+        << "Save Settings" << QKeySequence(QStringLiteral("Ctrl+Shift+S"))
         << "Save the character settings and the currently chosen Hashfunction";
 }
 
