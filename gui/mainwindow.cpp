@@ -11,6 +11,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/clipboard.h"
 #include "gui/fingerprintbadge.h"
+#include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
 #include "gui/programicon.h"
@@ -24,14 +25,10 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
-#include <QUrl>
 
 namespace {
 const char stringsFileName[] = "varnikstrings.txt";
@@ -321,15 +318,9 @@ void MainWindow::handleCopy8ButtonClick()
     copyToClipboard(form.qteVarnikPassword->toPlainText().left(8));
 }
 
-bool MainWindow::openHelpPage(const QString &path)
-{
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 void MainWindow::showHelp()
 {
-    if (!openHelpPage(dataDirectory + QStringLiteral("/Help/index.html")))
-        openHelpPage(QDir::cleanPath(dataDirectory + QStringLiteral("/../../Help/index.html")));
+    HelpPages::show(this, dataDirectory);
 }
 
 void MainWindow::showAboutWindow()

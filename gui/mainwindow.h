@@ -70,7 +70,6 @@ private:
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
-    bool openHelpPage(const QString &path);
 
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
