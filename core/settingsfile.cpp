@@ -15,6 +15,7 @@
 namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
 const QString customKey = QStringLiteral("CustomCharacterSet");
+const QString clearClipboardKey = QStringLiteral("ClearClipboardAfter30Seconds");
 
 // Text that is no number means the first function. A number too large for an int is outside the
 // list too, rather than wrapped around onto some function by a narrowing conversion.
@@ -47,6 +48,7 @@ bool writeValues(const QString &fileName, const SettingsFile::Values &values)
     for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
         settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
     settings.setValue(customKey, values.selection.customCharacterSet);
+    settings.setValue(clearClipboardKey, values.clearClipboardAfter30Seconds);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
@@ -77,6 +79,7 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     values.selection.customCharacterSet = custom.typeId() == QMetaType::QStringList
         ? custom.toStringList().join(QLatin1Char(','))
         : custom.toString();
+    values.clearClipboardAfter30Seconds = settings.value(clearClipboardKey, false).toBool();
     return values;
 }
 

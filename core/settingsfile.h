@@ -12,6 +12,8 @@ public:
     {
         int hashIndex = 0;
         CharacterSetSelection selection;
+        // Kept apart from the fourteen keys above: files written before it lack it.
+        bool clearClipboardAfter30Seconds = false;
     };
 
     // Missing or malformed keys take their defaults; never creates the file.

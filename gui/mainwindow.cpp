@@ -3,17 +3,19 @@
 #include "gui/mainwindow.h"
 
 #include "core/characterset.h"
-#include "core/clipboarddata.h"
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
 #include "core/settingsfile.h"
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
+#include "gui/clipboard.h"
 #include "gui/fingerprintbadge.h"
+#include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
 #include "gui/programicon.h"
+#include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
 #include "gui/stringdelegate.h"
 #include "gui/treeselection.h"
@@ -22,18 +24,13 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
-#include <QUrl>
 
 namespace {
 const char stringsFileName[] = "varnikstrings.txt";
@@ -78,6 +75,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , stringDelegate(nullptr)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
+    , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
     , dataDirectory(directory)
 {
     // Set before the widgets exist, so that they are built in it.
@@ -131,6 +129,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form.insertChildAction, &QAction::triggered, &MainWindow::insertChild);
     connectCommand(form.characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
+    connect(
+        form.clearClipboardAction, &QAction::toggled, clipboard, &Clipboard::setClearAfterDelay);
     connectCommand(form.actionAbout, &QAction::triggered, &MainWindow::showAboutWindow);
     connectCommand(form.actionHelp, &QAction::triggered, &MainWindow::showHelp);
     connectCommand(
@@ -144,6 +144,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     updateActions();
 
     loadSettings();
+    // What the file would hold if saved now: a value outside the hash list or several modes are
+    // already read as the widgets keep them.
+    savedSettings = currentSettings();
     updateCurrentCharacterSetLabel();
 }
 
@@ -230,23 +233,46 @@ void MainWindow::loadSettings()
     // As the dialog would hold it, so that the count and a derivation agree with the dialog
     // before it is built.
     loadedSelection = stored.selection.withOneMode();
+    form.clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
 }
 
 void MainWindow::saveSettings()
 {
+    writeSettings();
+}
+
+SettingsFile::Values MainWindow::currentSettings() const
+{
     SettingsFile::Values settings;
     settings.hashIndex = form.qcbHashAlgo->currentIndex();
     settings.selection = characterSetSelection();
+    settings.clearClipboardAfter30Seconds = form.clearClipboardAction->isChecked();
+    return settings;
+}
 
-    if (SettingsFile::save(settingsFilePath(), settings)) {
-        QMessageBox::information(this, QStringLiteral("Settings Saved"),
-            QStringLiteral("Character set and the current selected "
-                           "Hashfunction have been saved to varnik.ini"),
-            QMessageBox::Ok);
-    } else {
+// Only a choice that changes the derived passwords counts.
+bool MainWindow::settingsUnsaved() const
+{
+    const SettingsFile::Values current = currentSettings();
+    return current.hashIndex != savedSettings.hashIndex
+        || current.selection != savedSettings.selection;
+}
+
+// True when the file was written.
+bool MainWindow::writeSettings()
+{
+    const SettingsFile::Values settings = currentSettings();
+    if (!SettingsFile::save(settingsFilePath(), settings)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
+        return false;
     }
+    savedSettings = settings;
+    QMessageBox::information(this, QStringLiteral("Settings Saved"),
+        QStringLiteral("Character set and the current selected "
+                       "Hashfunction have been saved to varnik.ini"),
+        QMessageBox::Ok);
+    return true;
 }
 
 void MainWindow::handleCharacterSetOptions()
@@ -300,7 +326,7 @@ void MainWindow::updateNumberSelectedCharsLabel()
 
 void MainWindow::copyToClipboard(const QString &text)
 {
-    QApplication::clipboard()->setMimeData(ClipboardData::secretText(text), QClipboard::Clipboard);
+    clipboard->copySecret(text);
     form.qteVarnikPassword->clear();
 }
 
@@ -316,15 +342,9 @@ void MainWindow::handleCopy8ButtonClick()
     copyToClipboard(form.qteVarnikPassword->toPlainText().left(8));
 }
 
-bool MainWindow::openHelpPage(const QString &path)
-{
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 void MainWindow::showHelp()
 {
-    if (!openHelpPage(dataDirectory + QStringLiteral("/Help/index.html")))
-        openHelpPage(QDir::cleanPath(dataDirectory + QStringLiteral("/../../Help/index.html")));
+    HelpPages::show(this, dataDirectory);
 }
 
 void MainWindow::showAboutWindow()
@@ -440,14 +460,14 @@ bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
 // True when the window may close: nothing is unsaved, or the user saved or discarded it.
 bool MainWindow::confirmClose()
 {
-    if (undoStack.isClean())
+    const bool stringsUnsaved = !undoStack.isClean();
+    const bool settingsUnsaved = this->settingsUnsaved();
+    if (!stringsUnsaved && !settingsUnsaved)
         return true;
-    switch (QMessageBox::question(this, QStringLiteral("Unsaved Strings"),
-        QStringLiteral("The strings have changed since they were last saved. "
-                       "Save them to varnikstrings.txt before quitting?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    switch (QuitQuestion::ask(this, stringsUnsaved, settingsUnsaved)) {
     case QMessageBox::Save:
-        return writeStrings();
+        // A failed save keeps the window open, and what was saved no longer asks.
+        return (!stringsUnsaved || writeStrings()) && (!settingsUnsaved || writeSettings());
     case QMessageBox::Discard:
         return true;
     default:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/charactersetselection.h"
+#include "core/settingsfile.h"
 #include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
@@ -13,6 +14,7 @@
 
 class CharacterSetSettings;
 class QAbstractProxyModel;
+class Clipboard;
 class FingerprintBadge;
 class QMenu;
 class StringDelegate;
@@ -81,13 +83,15 @@ private:
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
-    bool openHelpPage(const QString &path);
 
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
     bool confirmOverwrite(StringsFileState::Risk risk);
     bool confirmClose();
+    SettingsFile::Values currentSettings() const;
+    bool settingsUnsaved() const;
+    bool writeSettings();
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
@@ -101,8 +105,11 @@ private:
     CharacterSetSettings *characterSetSettings;
     CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
+    Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
+    // The settings as last read or saved, as the window held them then.
+    SettingsFile::Values savedSettings;
 };

@@ -2,7 +2,7 @@
 // selection, copying from it marks the text as a secret, and input methods learn none of it.
 #include "gui/passworddisplay.h"
 
-#include "core/clipboarddata.h"
+#include "gui/clipboard.h"
 #include "gui/inputmethodqueries.h"
 
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ QMimeData *PasswordDisplay::createMimeDataFromSelection() const
     // object, and an empty one spares the clipboard a round trip to the selection's last owner.
     if (selecting)
         return new QMimeData;
-    return ClipboardData::secretText(selectedPlainText());
+    return Clipboard::secretText(selectedPlainText());
 }
 
 void PasswordDisplay::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,8 @@ packages=(
     fonts-dejavu-core fonts-freefont-ttf
     # the end-to-end test drives the real program on an X server
     xvfb xauth xdotool xclip
+    # the clipboard test's stand-in clipboard manager is a small X client
+    python3-xlib
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
     # private D-Bus session
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -135,9 +136,13 @@ void TestMainWindow::actions_data()
                            << "&About" << QKeySequence() << QString();
     QTest::newRow("help") << "actionHelp"
                           << "&Help" << QKeySequence() << QString();
+    QTest::newRow("clear clipboard")
+        << "clearClipboardAction"
+        << "Clear Clipboard After 30 Seconds" << QKeySequence()
+        << "Empty the clipboard 30 seconds after a copy if it still holds the copied password";
     QTest::newRow("save settings")
         << "actionSaveSettings"
-        << "Save Settings" << QKeySequence()
+        << "Save Settings" << QKeySequence(QStringLiteral("Ctrl+Shift+S"))
         << "Save the character settings and the currently chosen Hashfunction";
 }
 
@@ -180,7 +185,8 @@ void TestMainWindow::menus()
         (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
-    QCOMPARE(entries("menuOptions"), QStringList {"characterSetOptionsAction"});
+    QCOMPARE(entries("menuOptions"),
+        (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
     QCOMPARE(
         window.findChild<QMenu *>(QStringLiteral("menuHelp"))->layoutDirection(), Qt::RightToLeft);
@@ -450,24 +456,33 @@ void TestMainWindow::displayIsMonospace()
     }
 }
 
+// Where no browser takes local files, the handler call fails: a handler registered under a
+// method that the recorder lacks stands for it.
 void TestMainWindow::help_data()
 {
     QTest::addColumn<bool>("besideExecutable");
     QTest::addColumn<bool>("twoLevelsUp");
+    QTest::addColumn<bool>("handlerWorks");
     QTest::addColumn<QStringList>("opened");
+    // The file the warning names, when one shows.
+    QTest::addColumn<QString>("named");
 
     const QString beside = QStringLiteral("app/bin/Help/index.html");
     const QString above = QStringLiteral("Help/index.html");
-    QTest::newRow("beside") << true << true << QStringList {beside};
-    QTest::newRow("two levels up") << false << true << QStringList {above};
-    QTest::newRow("nowhere") << false << false << QStringList();
+    QTest::newRow("beside") << true << true << true << QStringList {beside} << QString();
+    QTest::newRow("two levels up") << false << true << true << QStringList {above} << QString();
+    QTest::newRow("nowhere") << false << false << true << QStringList() << beside;
+    QTest::newRow("no handler, beside") << true << true << false << QStringList() << beside;
+    QTest::newRow("no handler, two levels up") << false << true << false << QStringList() << above;
 }
 
 void TestMainWindow::help()
 {
     QFETCH(bool, besideExecutable);
     QFETCH(bool, twoLevelsUp);
+    QFETCH(bool, handlerWorks);
     QFETCH(QStringList, opened);
+    QFETCH(QString, named);
 
     QTemporaryDir root;
     const QDir rootDir(root.path());
@@ -479,7 +494,13 @@ void TestMainWindow::help()
         QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
 
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QDesktopServices::setUrlHandler(
+        QStringLiteral("file"), &recorder, handlerWorks ? "open" : "refuse");
+    if (!handlerWorks) {
+        for (int attempt = 0; attempt < int(besideExecutable) + int(twoLevelsUp); ++attempt)
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
+    }
     MainWindow window(rootDir.filePath(QStringLiteral("app/bin")), nullptr);
     ModalWatcher watcher;
     window.findChild<QAction *>(QStringLiteral("actionHelp"))->trigger();
@@ -494,7 +515,16 @@ void TestMainWindow::help()
         actual << url.toString();
     }
     QCOMPARE(actual, expected);
-    QVERIFY(watcher.boxes.isEmpty());
+    if (named.isEmpty()) {
+        QVERIFY(watcher.boxes.isEmpty());
+    } else {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Not Opened"));
+        QCOMPARE(watcher.boxes[0].text,
+            QStringLiteral("The help could not be opened. Open %1 in a web browser.")
+                .arg(QDir::toNativeSeparators(rootDir.filePath(named))));
+    }
 }
 
 void TestMainWindow::about()

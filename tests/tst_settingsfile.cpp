@@ -35,6 +35,8 @@ private slots:
     void modeKeysDerive_data();
     void modeKeysDerive();
     void windowSavesAndRestores();
+    void clearClipboardOption_data();
+    void clearClipboardOption();
     void saveFailureIsReported();
 };
 
@@ -145,7 +147,8 @@ void TestSettingsFile::savedFileHoldsEveryKey()
         "CharactersHexUppercaseSelected=false", "CharactersCustomSelected=false",
         "GroupAlphaLowercaseSelected=true", "GroupAlphaUppercaseSelected=true",
         "GroupNumSelected=true", "GroupSpecial1Selected=true", "GroupSpecial2Selected=true",
-        "GroupSpecial3Selected=true", "GroupSpecial4Selected=true", "CustomCharacterSet="};
+        "GroupSpecial3Selected=true", "GroupSpecial4Selected=true",
+        "CustomCharacterSet=", "ClearClipboardAfter30Seconds=false"};
     expected.sort();
     QCOMPARE(lines, expected);
 }
@@ -323,6 +326,7 @@ void TestSettingsFile::windowSavesAndRestores()
         MainWindow window(dir.path(), nullptr);
         window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(11);
         window.characterSetDialog()->setCharacterSetSelection(chosen);
+        window.findChild<QAction *>(QStringLiteral("clearClipboardAction"))->trigger();
         ModalWatcher watcher;
         window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
         QCOMPARE(watcher.boxes.size(), 1);
@@ -335,6 +339,42 @@ void TestSettingsFile::windowSavesAndRestores()
     MainWindow restarted(dir.path(), nullptr);
     QCOMPARE(restarted.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 11);
     QCOMPARE(restarted.characterSetDialog()->characterSetSelection(), chosen);
+    QVERIFY(restarted.findChild<QAction *>(QStringLiteral("clearClipboardAction"))->isChecked());
+}
+
+// Files written before the option existed lack its key and leave it off, and reading it changes
+// nothing else.
+void TestSettingsFile::clearClipboardOption_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("older file") << QByteArray("[General]\nSelectedHashfunction=4\n") << false;
+    QTest::newRow("on") << QByteArray("[General]\nSelectedHashfunction=4\n"
+                                      "ClearClipboardAfter30Seconds=true\n")
+                        << true;
+    QTest::newRow("off") << QByteArray("[General]\nSelectedHashfunction=4\n"
+                                       "ClearClipboardAfter30Seconds=false\n")
+                         << false;
+}
+
+void TestSettingsFile::clearClipboardOption()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, checked);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnik.ini"));
+    if (!ini.isEmpty())
+        QVERIFY(writeAll(path, ini));
+    QCOMPARE(SettingsFile::load(path).clearClipboardAfter30Seconds, checked);
+    MainWindow window(dir.path(), nullptr);
+    auto *action = window.findChild<QAction *>(QStringLiteral("clearClipboardAction"));
+    QVERIFY(action->isCheckable());
+    QCOMPARE(action->isChecked(), checked);
+    if (!ini.isEmpty())
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), 4);
 }
 
 void TestSettingsFile::saveFailureIsReported()

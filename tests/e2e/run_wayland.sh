@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test on a real Wayland compositor: the real varnik executable under a headless sway,
 # driven with wtype. The window's app_id must be the desktop entry's name, a copy must be marked
-# as a secret, and a selection in the display must put no password on the primary selection.
+# as a secret, a selection in the display must put no password on the primary selection, and
+# with the timed clear on the clipboard must be empty about 30 s after the last copy.
 # Usage: run_wayland.sh path/to/varnik path/to/the.desktop
 # Exits with 77 (skipped) when a tool is missing.
 set -u
@@ -49,7 +50,8 @@ mkdir -m 700 "$runtime" "$scratch/home"
 mkdir "$appdir"
 cp "$program" "$appdir/varnik"
 printf 'a\n    nested\nz\n' >"$appdir/varnikstrings.txt"
-printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
+# The timed clear is on, so that the end of the test sees the last copy go.
+printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\nClearClipboardAfter30Seconds=true\n' \
     >"$appdir/varnik.ini"
 # One output, no X server, no bar: only what the test looks at.
 printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n' >"$scratch/sway.config"
@@ -195,6 +197,17 @@ own_primary || abort "wl-copy could not take the primary selection"
 keys ctrl+a
 expect_no_secret_in_primary "selecting the whole display with Ctrl+A" "${hex:0:8}"
 expect_copy "Copy with everything selected copies the whole password" "$hex"
+copied=$SECONDS
+
+# Nobody offers a selection, or its owner offers an empty text.
+clipboard_empty() { ! clipboard >/dev/null 2>&1 || [[ -z "$(clipboard 2>/dev/null)" ]]; }
+if clipboard_empty; then
+    fail "the clipboard is empty right after the copy"
+elif wait_for $((copied + 40 - SECONDS)) clipboard_empty && ((SECONDS - copied >= 25)); then
+    pass "about 30 s after the last copy the clipboard is empty ($((SECONDS - copied)) s)"
+else
+    fail "$((SECONDS - copied)) s after the last copy the clipboard holds '$(clipboard 2>&1)'"
+fi
 
 if grep -qF -e "$master" -e "$hex" "$scratch/out.log" "$scratch/err.log"; then
     fail "a secret in the program's output"

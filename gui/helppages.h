@@ -1,0 +1,14 @@
+// The help pages that ship as files beside the program.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class HelpPages
+{
+public:
+    // Opens index.html in the "Help" folder beside the program, or in the one two levels above it;
+    // when neither opens, a warning names the file to open by hand.
+    static void show(QWidget *parent, const QString &programDirectory);
+};
