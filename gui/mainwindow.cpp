@@ -10,6 +10,7 @@
 #include "core/settingsfile.h"
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
+#include "gui/derivationwarning.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
@@ -250,8 +251,7 @@ void MainWindow::handleMakeVarnikButtonClick()
         form.qcbHashAlgo->currentIndex(), characterSetSelection());
 
     if (result.status != DerivationResult::Ok) {
-        QMessageBox::warning(this, Derivation::warningTitle(result.status),
-            Derivation::warningText(result.status), QMessageBox::Ok);
+        DerivationWarning::show(this, result.status);
         return;
     }
     if (result.hexadecimal)
