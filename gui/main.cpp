@@ -1,6 +1,6 @@
 // Entry point: one application object, one main window.
+#include "core/processhardening.h"
 #include "gui/mainwindow.h"
-#include "gui/processhardening.h"
 
 #include <QApplication>
 
