@@ -68,39 +68,3 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
         QByteArray::fromRawData(reinterpret_cast<const char *>(digest.data()), digestSize), set);
     return result;
 }
-
-QString Derivation::warningTitle(DerivationResult::Status status)
-{
-    switch (status) {
-    case DerivationResult::Ok:
-        break;
-    case DerivationResult::NoPublicString:
-        return QStringLiteral("No Public String selected");
-    case DerivationResult::EmptyPassword:
-        return QStringLiteral("Empty Password");
-    case DerivationResult::UnknownHash:
-    case DerivationResult::EmptyCharacterSet:
-        return QStringLiteral("Error");
-    }
-    return QString();
-}
-
-QString Derivation::warningText(DerivationResult::Status status)
-{
-    switch (status) {
-    case DerivationResult::Ok:
-        break;
-    case DerivationResult::NoPublicString:
-        return QStringLiteral("There is no public string selected, please choose one from the "
-                              "tree!");
-    case DerivationResult::EmptyPassword:
-        return QStringLiteral("The current master password is empty, please type it in the "
-                              "password field!");
-    case DerivationResult::UnknownHash:
-        return QStringLiteral("The currently selected Hash function isn't recognized!");
-    case DerivationResult::EmptyCharacterSet:
-        return QStringLiteral("The current character set is empty, check Options to set one "
-                              "up!");
-    }
-    return QString();
-}

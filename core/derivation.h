@@ -27,8 +27,4 @@ public:
 
     static DerivationResult derive(const QString &publicString, const QString &masterPassword,
         int hashIndex, const CharacterSetSelection &selection);
-
-    // The warning box for a failed derivation; empty for Ok.
-    static QString warningTitle(DerivationResult::Status status);
-    static QString warningText(DerivationResult::Status status);
 };

@@ -1,7 +1,7 @@
 // Entry point: one application object, one main window.
+#include "core/processhardening.h"
 #include "gui/accessibilitysetup.h"
 #include "gui/mainwindow.h"
-#include "gui/processhardening.h"
 
 #include <QApplication>
 

@@ -10,6 +10,7 @@
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
 #include "gui/clipboard.h"
+#include "gui/derivationwarning.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
@@ -301,8 +302,7 @@ void MainWindow::handleMakeVarnikButtonClick()
         form.qcbHashAlgo->currentIndex(), characterSetSelection());
 
     if (result.status != DerivationResult::Ok) {
-        QMessageBox::warning(this, Derivation::warningTitle(result.status),
-            Derivation::warningText(result.status), QMessageBox::Ok);
+        DerivationWarning::show(this, result.status);
         return;
     }
     if (result.hexadecimal)

@@ -26,7 +26,7 @@ printf 'example.com\n    mail\n    shop\nbank\nwork\n    intranet\n' >"$scratch/
 
 (cd "$scratch" && ./varnik >/dev/null 2>&1) &
 app=$!
-window=$(timeout 10 xdotool search --sync --name "Varnik 2.0.0")
+window=$(timeout 10 xdotool search --sync --name "^Varnik .* - strong unique passwords$")
 xdotool windowmove --sync "$window" 0 0
 xdotool windowfocus --sync "$window"
 # Select a public string and make its password, so the window shows what it is for.

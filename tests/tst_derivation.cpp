@@ -548,58 +548,40 @@ void TestDerivation::failures_data()
     QTest::addColumn<int>("hashIndex");
     QTest::addColumn<CharacterSetSelection>("choice");
     QTest::addColumn<DerivationResult::Status>("status");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text");
 
-    const QString noString = QStringLiteral("No Public String selected");
-    const QString noStringText
-        = QStringLiteral("There is no public string selected, please choose one from the tree!");
-    const QString noPassword = QStringLiteral("Empty Password");
-    const QString noPasswordText = QStringLiteral(
-        "The current master password is empty, please type it in the password field!");
-    const QString error = QStringLiteral("Error");
-    const QString unknownHashText
-        = QStringLiteral("The currently selected Hash function isn't recognized!");
-    const QString emptySetText
-        = QStringLiteral("The current character set is empty, check Options to set one up!");
     const CharacterSetSelection emptyCustom = selection(Custom);
     const CharacterSetSelection noGroups = selection(Grouped, QStringLiteral("abc"), 0);
 
-    QTest::newRow("nothing given") << QString() << QString() << -1 << emptyCustom
-                                   << DerivationResult::NoPublicString << noString << noStringText;
+    QTest::newRow("nothing given")
+        << QString() << QString() << -1 << emptyCustom << DerivationResult::NoPublicString;
     QTest::newRow("no public string")
-        << QString() << "pw" << 2 << selection(All) << DerivationResult::NoPublicString << noString
-        << noStringText;
+        << QString() << "pw" << 2 << selection(All) << DerivationResult::NoPublicString;
     QTest::newRow("empty password first")
-        << "site" << QString() << -1 << emptyCustom << DerivationResult::EmptyPassword << noPassword
-        << noPasswordText;
+        << "site" << QString() << -1 << emptyCustom << DerivationResult::EmptyPassword;
     QTest::newRow("no hash item") << "site"
-                                  << "pw" << -1 << emptyCustom << DerivationResult::UnknownHash
-                                  << error << unknownHashText;
-    QTest::newRow("hash past the end") << "site"
-                                       << "pw" << 14 << selection(All)
-                                       << DerivationResult::UnknownHash << error << unknownHashText;
+                                  << "pw" << -1 << emptyCustom << DerivationResult::UnknownHash;
+    QTest::newRow("hash past the end")
+        << "site"
+        << "pw" << 14 << selection(All) << DerivationResult::UnknownHash;
     QTest::newRow("empty custom set")
         << "site"
-        << "pw" << 0 << emptyCustom << DerivationResult::EmptyCharacterSet << error << emptySetText;
+        << "pw" << 0 << emptyCustom << DerivationResult::EmptyCharacterSet;
     QTest::newRow("no group chosen")
         << "site"
-        << "pw" << 13 << noGroups << DerivationResult::EmptyCharacterSet << error << emptySetText;
+        << "pw" << 13 << noGroups << DerivationResult::EmptyCharacterSet;
     QTest::newRow("no mode") << "site"
                              << "pw" << 7 << selection(NoMode, QStringLiteral("abc"))
-                             << DerivationResult::EmptyCharacterSet << error << emptySetText;
+                             << DerivationResult::EmptyCharacterSet;
 
     // The hexadecimal modes come first and need no set at all.
     CharacterSetSelection lowerOverEmpty = emptyCustom;
     lowerOverEmpty.hexLowercaseSelected = true;
-    QTest::newRow("lower hex, empty custom")
-        << "site"
-        << "pw" << 0 << lowerOverEmpty << DerivationResult::Ok << QString() << QString();
+    QTest::newRow("lower hex, empty custom") << "site"
+                                             << "pw" << 0 << lowerOverEmpty << DerivationResult::Ok;
     CharacterSetSelection upperOverEmpty = noGroups;
     upperOverEmpty.hexUppercaseSelected = true;
-    QTest::newRow("upper hex, no group")
-        << "site"
-        << "pw" << 13 << upperOverEmpty << DerivationResult::Ok << QString() << QString();
+    QTest::newRow("upper hex, no group") << "site"
+                                         << "pw" << 13 << upperOverEmpty << DerivationResult::Ok;
 }
 
 void TestDerivation::failures()
@@ -609,13 +591,9 @@ void TestDerivation::failures()
     QFETCH(int, hashIndex);
     QFETCH(CharacterSetSelection, choice);
     QFETCH(DerivationResult::Status, status);
-    QFETCH(QString, title);
-    QFETCH(QString, text);
 
     const DerivationResult result = Derivation::derive(publicString, password, hashIndex, choice);
     QCOMPARE(result.status, status);
-    QCOMPARE(Derivation::warningTitle(result.status), title);
-    QCOMPARE(Derivation::warningText(result.status), text);
     if (status == DerivationResult::Ok) {
         QVERIFY(result.hexadecimal);
         QCOMPARE(result.text.size(), 2 * HashCatalogue::digestSize(hashIndex));

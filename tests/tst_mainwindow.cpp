@@ -74,7 +74,8 @@ void TestMainWindow::windowAtStart()
 {
     QTemporaryDir dir;
     MainWindow window(dir.path(), nullptr);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Varnik 2.0.0 - strong unique passwords"));
+    QCOMPARE(window.windowTitle(),
+        QStringLiteral("Varnik " VARNIK_VERSION " - strong unique passwords"));
     QCOMPARE(window.minimumSize(), QSize(330, 427));
     QCOMPARE(window.maximumSize(), QSize(330, 427));
     QVERIFY(!window.windowIcon().isNull());
@@ -535,7 +536,7 @@ void TestMainWindow::about()
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("About"));
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This is Varnik 2.0.0 by Vexa"));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa"));
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
     QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }

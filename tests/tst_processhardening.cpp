@@ -1,7 +1,7 @@
 // The process hardening on Linux, tried in child processes: afterwards a process is not
 // dumpable, may write no core file, and its /proc entries belong to root, so other programs of
 // its user can neither attach to it nor read its memory.
-#include "gui/processhardening.h"
+#include "core/processhardening.h"
 
 #include <QTest>
 

@@ -34,7 +34,9 @@ try:
 except (ImportError, ValueError) as error:
     skip("the GObject bindings for AT-SPI are missing (python3-gi, gir1.2-atspi-2.0): %s" % error)
 
-MAIN_TITLE = "Varnik 2.0.0 - strong unique passwords"
+if not os.environ.get("VARNIK_VERSION"):
+    sys.exit("atspi: set VARNIK_VERSION to the program's version (ctest sets it from the build)")
+MAIN_TITLE = "Varnik %s - strong unique passwords" % os.environ["VARNIK_VERSION"]
 # The X server and the session bus of the test's own, started by this launcher.
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "onxvfb.sh")
 TOOLS = ("xdotool",)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test: runs the real varnik executable on its own Xvfb and drives it with the keyboard.
 # Usage: run_e2e.sh path/to/varnik path/to/the.desktop
+# VARNIK_VERSION is the version the window's title must show (ctest sets it from the build).
 # Set VARNIK_E2E_SCREENSHOTS to a directory to keep pictures of the main window and the dialog.
 # Exits with 77 (skipped) when a tool is missing.
 set -u
@@ -9,8 +10,8 @@ check_name=e2e
 # shellcheck source=checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
-[[ $# -eq 2 && -x "$1" && -f "$2" ]] || {
-    echo "usage: $0 path/to/varnik path/to/the.desktop" >&2
+[[ $# -eq 2 && -x "$1" && -f "$2" && -n "${VARNIK_VERSION:-}" ]] || {
+    echo "usage: VARNIK_VERSION=x.y.z $0 path/to/varnik path/to/the.desktop" >&2
     exit 2
 }
 program=$(realpath "$1")
@@ -209,7 +210,7 @@ edited=mail.example.org
 
 # --- Run 1: derive, copy, edit and save the strings, change and save the settings, quit. ---
 start_program
-check_equal "window title" "Varnik 2.0.0 - strong unique passwords" "$(xdotool getwindowname "$window")"
+check_equal "window title" "Varnik $VARNIK_VERSION - strong unique passwords" "$(xdotool getwindowname "$window")"
 # X11 desktops match the window to its desktop entry by the window's class.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 if [[ -n "$wm_class" ]] && xdotool search --class "^$wm_class\$" | grep -qx "$window"; then

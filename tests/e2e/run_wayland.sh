@@ -4,6 +4,7 @@
 # as a secret, a selection in the display must put no password on the primary selection, and
 # with the timed clear on the clipboard must be empty about 30 s after the last copy.
 # Usage: run_wayland.sh path/to/varnik path/to/the.desktop
+# VARNIK_VERSION is the version the window's title must show (ctest sets it from the build).
 # Exits with 77 (skipped) when a tool is missing.
 set -u
 
@@ -11,8 +12,8 @@ check_name=wayland
 # shellcheck source=checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
-[[ $# -eq 2 && -x "$1" && -f "$2" ]] || {
-    echo "usage: $0 path/to/varnik path/to/the.desktop" >&2
+[[ $# -eq 2 && -x "$1" && -f "$2" && -n "${VARNIK_VERSION:-}" ]] || {
+    echo "usage: VARNIK_VERSION=x.y.z $0 path/to/varnik path/to/the.desktop" >&2
     exit 2
 }
 program=$(realpath "$1")
@@ -106,7 +107,7 @@ if ! window_property app_id >/dev/null 2>&1; then
 fi
 check_equal "the window's app_id is the desktop entry's name" "$desktop_id" \
     "$(window_property app_id)"
-check_equal "the window's title" "Varnik 2.0.0 - strong unique passwords" \
+check_equal "the window's title" "Varnik $VARNIK_VERSION - strong unique passwords" \
     "$(window_property name)"
 wait_for 10 eval '[[ "$(window_property focused)" == True ]]' || abort "the window has no focus"
 

@@ -1,6 +1,6 @@
 // Keeps the master password and the derived passwords inside the process: no core file holds
 // them, and other programs of the same user cannot read the process's memory.
-#include "gui/processhardening.h"
+#include "core/processhardening.h"
 
 #include <QtGlobal>
 
