@@ -16,7 +16,7 @@ bash scripts/deps.sh --bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARNIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
     --target derivation_bench stringsfile_bench startup_bench generatestringsfile treeedit_bench \
-    fingerprint_bench varnik bare_window form_floor startup_timer >/dev/null
+    fingerprint_bench find_bench varnik bare_window form_floor startup_timer >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d)
@@ -47,6 +47,8 @@ echo "Running the strings file benchmarks ($runs runs each)..." >&2
 medians 3 "$bin/stringsfile_bench" >>"$work/figures.txt"
 echo "Running the fingerprint benchmark ($runs runs each)..." >&2
 medians 4 "$bin/fingerprint_bench" --benchmark_min_time=0.2 >>"$work/figures.txt"
+echo "Running the find benchmark ($runs runs each)..." >&2
+medians 4 "$bin/find_bench" --benchmark_min_time=0.5 >>"$work/figures.txt"
 
 # Start-up: whole processes, in turn so that a busy spell hits all of them alike.
 mkdir -p "$work/empty" "$work/medium" "$work/large" "$work/huge" "$work/longline" \
@@ -203,6 +205,7 @@ awk '
         }
         compare("key press, password field", "KeyPress/field", "KeyPress/plain", 1.2)
         compare("  (the fingerprint hash alone)", "Fingerprint/hash", "KeyPress/plain", 0)
+        compare("key press, find, 10,000 strings", "FindKey/program", "FindKey/stock", 1.2)
         compare("start-up, no strings file", "startup/empty", "startup/bare", 1.5)
         compare("start-up, 10,000 nodes", "startup/medium", "startup/bare", 0)
         compare("start-up, 100,000 nodes", "startup/large", "startup/bare", 3.0)

@@ -11,6 +11,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
+#include "gui/findfield.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
@@ -36,6 +37,12 @@
 namespace {
 const char stringsFileName[] = "varnikstrings.txt";
 const char settingsFileName[] = "varnik.ini";
+// Keys of the daily path. No widget of the window uses them: the line edits, the display and
+// the tree take Ctrl+C, Ctrl+A and the like for themselves.
+const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
+const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
+const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
@@ -74,6 +81,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , stringsPopupMenu(nullptr)
     , treeModel(nullptr)
     , stringDelegate(nullptr)
+    , findField(nullptr)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
@@ -110,6 +118,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qtwStrings->setModel(treeModel);
     stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form.qtwStrings);
     form.qtwStrings->setItemDelegate(stringDelegate);
+    findField = new FindField(treeSelection.get(), form.qtwStrings);
+    connect(findField, &FindField::proxyChanged, this, &MainWindow::showTreeThrough);
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
         form.qtwStrings->resizeColumnToContents(column);
 
@@ -140,6 +150,18 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
         form.qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(form.qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form.qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
+    connectCommand(findField, &FindField::taken, &MainWindow::takeFoundString);
+    addCommandKey(findKey, &MainWindow::showFindField);
+    addCommandKey(masterPasswordKey, &MainWindow::focusMasterPassword);
+    addCommandKey(copyKey, &MainWindow::handleCopyButtonClick);
+    addKeyToToolTip(form.qpbCopy, copyKey);
+    addCommandKey(copy8Key, &MainWindow::handleCopy8ButtonClick);
+    addKeyToToolTip(form.qpbCopy8, copy8Key);
+    // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
+    addCommandKey(
+        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form.qtwStrings);
+    addCommandKey(
+        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form.qtwStrings);
 
     createUndoActions();
     updateActions();
@@ -172,6 +194,42 @@ void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
     updateActions();
 }
 
+void MainWindow::addCommandKey(
+    const QKeySequence &key, void (MainWindow::*command)(), QWidget *widget)
+{
+    auto *shortcut = new QShortcut(key, widget ? widget : this);
+    if (widget)
+        shortcut->setContext(Qt::WidgetShortcut);
+    connectCommand(shortcut, &QShortcut::activated, command);
+}
+
+void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
+{
+    widget->setToolTip(
+        QStringLiteral("%1 (%2)").arg(widget->toolTip(), key.toString(QKeySequence::NativeText)));
+}
+
+void MainWindow::showFindField()
+{
+    findField->openFind(findField->isOpen() ? findField->text() : QString());
+    findField->selectAll();
+}
+
+// Enter in the find field took a string: the password is made from it once the master password
+// is there.
+void MainWindow::takeFoundString()
+{
+    if (form.qlePassword->text().isEmpty())
+        focusMasterPassword();
+    else
+        handleMakeVarnikButtonClick();
+}
+
+void MainWindow::focusMasterPassword()
+{
+    form.qlePassword->setFocus(Qt::ShortcutFocusReason);
+}
+
 void MainWindow::followCurrentNode()
 {
     // A node can become current without being selected, as the first one does on Tab. Setting a
@@ -187,18 +245,36 @@ void MainWindow::updateActions()
     form.removeRowAction->setEnabled(hasCurrent);
 }
 
+// The tree commands show the whole tree first, so that the user sees what they change, and leave
+// the focus in the tree, where the user looks after them.
 void MainWindow::insertChild()
 {
+    findField->closeFind();
+    const int steps = undoStack.index();
     undoStack.push(new InsertChildCommand(treeSelection.get(), treeSelection->current()));
+    QTreeView *tree = form.qtwStrings;
+    tree->setFocus(Qt::OtherFocusReason);
+    // What the user types next names the new child.
+    if (undoStack.index() != steps) {
+        const QModelIndex child = tree->currentIndex();
+        // Explicitly: while the view animates another expansion, scrolling expands nothing.
+        tree->expand(child.parent());
+        tree->scrollTo(child);
+        tree->edit(child);
+    }
 }
 
 void MainWindow::insertRow()
 {
+    findField->closeFind();
     undoStack.push(new InsertRowCommand(treeSelection.get(), treeSelection->current()));
+    form.qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::removeRow()
 {
+    findField->closeFind();
+    form.qtwStrings->setFocus(Qt::OtherFocusReason);
     // Without a current node there is nothing to remove, and a refused command would still cut
     // off the steps that could be redone.
     const QModelIndex current = treeSelection->current();
@@ -309,6 +385,8 @@ void MainWindow::handleMakeVarnikButtonClick()
         form.qteVarnikPassword->insertPlainText(result.text);
     else
         form.qteVarnikPassword->appendPlainText(result.text);
+    // The string the password was made from is in sight, however the tree was scrolled.
+    form.qtwStrings->scrollTo(form.qtwStrings->currentIndex());
 }
 
 void MainWindow::updateCurrentCharacterSetLabel()
@@ -395,12 +473,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // The open editor's text becomes the last step, and so the one undone.
 void MainWindow::undo()
 {
+    findField->closeFind();
     undoStack.undo();
+    form.qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::redo()
 {
+    findField->closeFind();
     undoStack.redo();
+    form.qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::createUndoActions()

@@ -15,6 +15,7 @@
 class CharacterSetSettings;
 class QAbstractProxyModel;
 class Clipboard;
+class FindField;
 class FingerprintBadge;
 class QMenu;
 class StringDelegate;
@@ -75,6 +76,13 @@ private:
     template<typename Command> void runCommand(Command command);
     template<typename Sender, typename Signal>
     void connectCommand(Sender *sender, Signal signal, void (MainWindow::*command)());
+    // A key of the window, or of one widget while it has the focus, that runs a command.
+    void addCommandKey(
+        const QKeySequence &key, void (MainWindow::*command)(), QWidget *widget = nullptr);
+    void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
+    void showFindField();
+    void takeFoundString();
+    void focusMasterPassword();
     void followCurrentNode();
     void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
@@ -100,6 +108,7 @@ private:
     std::unique_ptr<TreeSelection> treeSelection;
     // Stores an in-place edit that is still open, before each command.
     StringDelegate *stringDelegate;
+    FindField *findField;
     // Null until the dialog is first needed; until then the choice read from the settings file
     // stands for it.
     CharacterSetSettings *characterSetSettings;

@@ -6,6 +6,7 @@
 #include "gui/treeselection.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QUndoStack>
 
@@ -70,4 +71,20 @@ void StringDelegate::commitOpenEditor()
         return;
     emit commitData(editor);
     emit closeEditor(editor);
+}
+
+bool StringDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *editor = qobject_cast<QLineEdit *>(object);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (editor
+            && ((key->matches(QKeySequence::Undo) && !editor->isUndoAvailable())
+                || (key->matches(QKeySequence::Redo) && !editor->isRedoAvailable()))) {
+            // Not taken by the editor: the window's shortcut runs.
+            event->ignore();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

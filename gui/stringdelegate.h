@@ -39,6 +39,11 @@ public:
     // leaving it does; nothing happens when no editor is open.
     void commitOpenEditor();
 
+protected:
+    // An editor with no typing of its own to undo leaves the undo and redo keys to the tree's
+    // history, so that they undo the Insert Child that opened it.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     // The history may go first while the window is torn down.
     QPointer<QUndoStack> m_undoStack;

@@ -62,9 +62,21 @@ int TreeModel::columnCount(const QModelIndex &) const
 
 QVariant TreeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return QVariant();
-    return nodeForIndex(index)->value(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return nodeForIndex(index)->value(index.column());
+    // The note after the string on its line in the file, where the user reads it.
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const QString note = nodeForIndex(index)->restOfLine();
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
+    default:
+        return QVariant();
+    }
 }
 
 bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)

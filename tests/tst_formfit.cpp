@@ -3,6 +3,7 @@
 // process, so each font case runs this executable again as a child with its own configuration.
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
+#include "gui/findfield.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
 
@@ -208,6 +209,8 @@ int measureForms(int argc, char *argv[])
     auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
     display->setPlainText(QString(128, QLatin1Char('W')));
     display->selectAll();
+    // The find field open on a text that nothing matches, so that it says so.
+    window.findChild<FindField *>()->openFind(QStringLiteral("no such site"));
     if (changeFont) {
         QApplication::setFont(themeFont());
         QCoreApplication::processEvents();

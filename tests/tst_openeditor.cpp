@@ -249,6 +249,13 @@ void TestOpenEditor::commandStoresTypedText()
     run(f, command);
     if (QTest::currentTestFailed())
         return;
+    // Insert Child opens the new child's editor, where Escape keeps "[No data]".
+    if (command == Command::InsertChildKeys || command == Command::InsertChildPopupKeys
+        || command == Command::InsertChildPopupClick) {
+        QVERIFY(QTest::qWaitFor([&f] { return f.editorHasFocus(); }));
+        QCOMPARE(f.openEditor()->text(), QStringLiteral("[No data]"));
+        f.key(Qt::Key_Escape);
+    }
     QVERIFY(QTest::qWaitFor([&f] { return !f.openEditor(); }));
     QCOMPARE(dumpTree(f.model), treeAfter);
 

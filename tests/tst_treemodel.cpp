@@ -428,6 +428,10 @@ void TestTreeModel::restOfLineKept()
     TreeModel model(stringsHeader, StringsFile::decode(file));
     QCOMPARE(indexAt(model, path).data().toString(), value);
     QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
+    // The note is what the tree shows of it: the tool tip and the screen reader's description.
+    const QVariant note = rest.isEmpty() ? QVariant() : QVariant(rest);
+    QCOMPARE(indexAt(model, path).data(Qt::ToolTipRole), note);
+    QCOMPARE(indexAt(model, path).data(Qt::AccessibleDescriptionRole), note);
     QCOMPARE(written(model), saved);
 
     const TreeModel reloaded(stringsHeader, StringsFile::decode(saved));

@@ -1,0 +1,62 @@
+// The one-line find field inside the tree's area: as the user types, the tree shows only the
+// strings that contain the text and the groups that lead to them, expanded, with the first match
+// current. Up and Down move among the matches, Enter takes the current one, Escape shows the whole
+// tree again with the chosen string current.
+#pragma once
+
+#include <QLineEdit>
+#include <QList>
+#include <QPersistentModelIndex>
+
+class FindProxyModel;
+class QAbstractProxyModel;
+class QLabel;
+class QTreeView;
+class TreeSelection;
+
+class FindField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    // The field lives in the tree view, whose current node it moves through the selection.
+    FindField(const TreeSelection *selection, QTreeView *tree);
+
+    bool isOpen() const;
+    // Shows the field with the text and filters the tree by it; an open field takes the text in
+    // place of its own.
+    void openFind(const QString &text);
+    // Shows the whole tree again, with the chosen string current and in view; the focus goes to
+    // the tree if it was in the field.
+    void closeFind();
+
+    // The text shown in the field when nothing matches.
+    static QString noMatchText();
+
+signals:
+    // The view is to show the tree through this proxy; null shows the tree's model itself.
+    void proxyChanged(QAbstractProxyModel *proxy);
+    // Enter took the current match; the field has closed.
+    void taken();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // A new font or style changes the field's height and its message's width.
+    void changeEvent(QEvent *event) override;
+
+private:
+    void filter();
+    void moveToMatch(bool down);
+    void showCurrent();
+    void place();
+
+    const TreeSelection *m_selection;
+    QTreeView *m_tree;
+    FindProxyModel *m_proxy;
+    QLabel *m_noMatch;
+    bool m_open = false;
+    // What the whole tree showed before the field opened, to show it so again.
+    QList<QPersistentModelIndex> m_expanded;
+    QPersistentModelIndex m_currentBefore;
+};

@@ -1,0 +1,26 @@
+// The filter that the find field puts between the tree view and the tree: the strings that contain
+// the text typed, at any depth, and the groups that lead to them.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+class FindProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit FindProxyModel(QObject *parent = nullptr);
+
+    QString findText() const;
+    // Filters again; the empty text shows every node.
+    void setFindText(const QString &text);
+    // True when the node's own text contains the find text, whatever its case; an index of this
+    // proxy or of its source.
+    bool isMatch(const QModelIndex &index) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_findText;
+};
