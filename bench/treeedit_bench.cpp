@@ -36,7 +36,8 @@ std::unique_ptr<QAbstractItemModel> makeTreeModel(int groups)
         for (int child = 0; child < childrenPerGroup; ++child)
             text += QStringLiteral("    site %1\n").arg(child);
     }
-    return std::make_unique<TreeModel>(QStringList {QStringLiteral("Strings")}, text);
+    return std::make_unique<TreeModel>(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(text));
 }
 
 std::unique_ptr<QAbstractItemModel> makeStandardModel(int groups)

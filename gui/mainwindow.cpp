@@ -76,8 +76,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
-    auto *treeModel
-        = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
+    StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
+    stringsFileState = strings.state;
+    auto *treeModel = new TreeModel(headers, std::move(strings.root), this);
     form.qtwStrings->setModel(treeModel);
     stringDelegate = new StringDelegate(&undoStack, form.qtwStrings);
     form.qtwStrings->setItemDelegate(stringDelegate);
@@ -388,14 +389,14 @@ void MainWindow::createUndoActions()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
-    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFileState::of(path))))
+    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
-    if (!model()->writeToFile(path)) {
+    // The state becomes that of the bytes written, so the next save knows the file as its own.
+    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
         return false;
     }
-    stringsFileState = StringsFileState::of(path);
     undoStack.setClean();
     QMessageBox::information(this, QStringLiteral("Strings saved"),
         QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
