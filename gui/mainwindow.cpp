@@ -392,9 +392,11 @@ bool MainWindow::writeStrings()
     if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
-    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState)) {
+    QString reason;
+    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState, &reason)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
+            QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
+            QMessageBox::Ok);
         return false;
     }
     undoStack.setClean();

@@ -237,10 +237,19 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
 {
     std::vector<char> buffer(blockSize);
     qsizetype used = 0;
+    // A file on a full disk takes part of a block without an error; only the next write fails, and
+    // so tells the device's error why.
     const auto flush = [&] {
-        const bool written = device->write(buffer.data(), used) == used;
-        used = 0;
-        return written;
+        const char *data = buffer.data();
+        qsizetype left = std::exchange(used, 0);
+        while (left > 0) {
+            const qint64 written = device->write(data, left);
+            if (written <= 0)
+                return false;
+            data += written;
+            left -= qsizetype(written);
+        }
+        return true;
     };
     QVarLengthArray<QString, 2> texts;
     const auto writeNode = [&](const TreeNode *node, int depth) {

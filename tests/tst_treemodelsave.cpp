@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -202,7 +203,9 @@ void TestTreeModelSave::fullDisk()
     const auto tree = StringsFile::parse(largeTree());
     QString error;
     QVERIFY(!StringsFile::save(oldFile, *tree, nullptr, &error));
-    QVERIFY(!error.isEmpty());
+    // The disk fills part way through a block, which the file takes without an error; the
+    // reason must still be the disk's.
+    QCOMPARE(error, qt_error_string(ENOSPC));
     QCOMPARE(fileBytes(oldFile), oldContent);
     QCOMPARE(listing(work), before);
 }
