@@ -2,6 +2,7 @@
 // QStandardItemModel, whose items keep their rows. Prints "edit/OPERATION/MODEL/GROUPS ns" lines,
 // the median time per edit over the runs, for bench/run.sh.
 //   treeedit_bench [RUNS]
+#include "model/stringsfile.h"
 #include "model/treemodel.h"
 
 #include <QApplication>

@@ -112,7 +112,7 @@ int indentationOf(QStringView line)
 
 // One line of a node at the given depth: its texts are its values and then the rest of its line,
 // if any. lineSize is the room writeLine needs, and writeLine returns the end of what it wrote.
-qsizetype lineSize(int depth, const QString *texts, qsizetype count)
+qsizetype lineSize(int depth, const QStringView *texts, qsizetype count)
 {
     // The indentation, the values, a tab between each two and the line end.
     qsizetype size = qsizetype(depth) * StringsFile::indentWidth + std::max<qsizetype>(count, 1);
@@ -121,7 +121,7 @@ qsizetype lineSize(int depth, const QString *texts, qsizetype count)
     return size;
 }
 
-char *writeLine(char *out, int depth, const QString *texts, qsizetype count)
+char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count)
 {
     out = std::fill_n(out, qsizetype(depth) * StringsFile::indentWidth, ' ');
     const char *lastValueStart = out;
@@ -251,14 +251,23 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
         }
         return true;
     };
-    QVarLengthArray<QString, 2> texts;
+    // Stored values are text and are read in place; anything else is converted.
+    QVarLengthArray<QStringView, 2> texts;
+    QVarLengthArray<QString, 1> converted;
     const auto writeNode = [&](const TreeNode *node, int depth) {
         texts.clear();
-        for (int column = 0; column < node->countValues(); ++column)
-            texts.append(node->value(column).toString());
-        QString rest = node->restOfLine();
-        if (!rest.isEmpty())
-            texts.append(std::move(rest));
+        if (!converted.isEmpty())
+            converted.clear();
+        for (const QVariant &value : node->m_values) {
+            if (value.metaType() == QMetaType::fromType<QString>()) {
+                texts.append(*static_cast<const QString *>(value.constData()));
+            } else {
+                converted.append(value.toString());
+                texts.append(converted.last());
+            }
+        }
+        if (!node->m_restOfLine.isEmpty())
+            texts.append(node->m_restOfLine);
         const qsizetype size = lineSize(depth, texts.constData(), texts.size());
         if (size > qsizetype(buffer.size()) - used) {
             if (!flush())

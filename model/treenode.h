@@ -45,6 +45,10 @@ public:
     static bool isValidInsertion(int position, int count, int size);
 
 private:
+    // The writer reads the values in place instead of through copies: stringsfile_bench's writeTo
+    // rows.
+    friend class StringsFile;
+
     using NodeList = std::vector<std::unique_ptr<TreeNode>>;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.
