@@ -79,7 +79,7 @@ void typeKeys(benchmark::State &state, QLineEdit *field, QTreeView *view)
 
 void programFind(benchmark::State &state)
 {
-    TreeModel model(QStringList {QStringLiteral("Strings")}, stringsText());
+    TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::parse(stringsText()));
     QTreeView view;
     view.resize(319, 205);
     view.setHeaderHidden(true);
@@ -99,7 +99,8 @@ void programFind(benchmark::State &state)
 
 void stockFind(benchmark::State &state)
 {
-    const TreeModel tree(QStringList {QStringLiteral("Strings")}, stringsText());
+    const TreeModel tree(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(stringsText()));
     const std::unique_ptr<QStandardItemModel> model = standardModel(tree);
     QSortFilterProxyModel proxy;
     proxy.setRecursiveFilteringEnabled(true);

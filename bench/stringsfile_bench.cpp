@@ -55,8 +55,9 @@ template<typename Work> void timeEach(benchmark::State &state, Timing timing, Wo
 void load(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
-    timeEach(state, Timing::Processor,
-        [&] { return std::make_unique<TreeModel>(headers, StringsFile::decode(bytes)); });
+    timeEach(state, Timing::Processor, [&] {
+        return std::make_unique<TreeModel>(headers, StringsFile::parse(StringsFile::decode(bytes)));
+    });
 }
 
 // The floor: the same bytes as text, cut into lines.
@@ -75,15 +76,15 @@ QByteArray fileBytes(const QString &path)
 void save(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
-    const TreeModel model(headers, StringsFile::decode(bytes));
+    const TreeModel model(headers, StringsFile::parse(StringsFile::decode(bytes)));
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
     // The generated file is in the writer's own layout, so it must come back byte for byte.
-    if (!model.writeToFile(path) || fileBytes(path) != bytes) {
+    if (!StringsFile::save(path, model.rootNode()) || fileBytes(path) != bytes) {
         state.SkipWithError("the saved file differs from the loaded one");
         return;
     }
-    timeEach(state, Timing::Wall, [&] { return model.writeToFile(path); });
+    timeEach(state, Timing::Wall, [&] { return StringsFile::save(path, model.rootNode()); });
 }
 
 // Truncates the file in place and lets write fill it: a write without the safe replacement.
@@ -101,11 +102,13 @@ template<typename Write> bool writeInPlace(const QString &path, Write write)
 void writeTo(benchmark::State &state)
 {
     const QByteArray bytes = GeneratedStrings::file(int(state.range(0)));
-    const TreeModel model(headers, StringsFile::decode(bytes));
+    const TreeModel model(headers, StringsFile::parse(StringsFile::decode(bytes)));
     QTemporaryDir dir;
     const QString path = StringsFile::pathIn(dir.path());
-    timeEach(state, Timing::Wall,
-        [&] { return writeInPlace(path, [&](QFile &file) { return model.writeTo(&file); }); });
+    timeEach(state, Timing::Wall, [&] {
+        return writeInPlace(
+            path, [&](QFile &file) { return StringsFile::write(&file, model.rootNode()); });
+    });
     if (fileBytes(path) != bytes)
         state.SkipWithError("the written file differs from the loaded one");
 }

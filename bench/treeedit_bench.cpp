@@ -2,6 +2,7 @@
 // QStandardItemModel, whose items keep their rows. Prints "edit/OPERATION/MODEL/GROUPS ns" lines,
 // the median time per edit over the runs, for bench/run.sh.
 //   treeedit_bench [RUNS]
+#include "model/stringsfile.h"
 #include "model/treemodel.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ std::unique_ptr<QAbstractItemModel> makeTreeModel(int groups)
         for (int child = 0; child < childrenPerGroup; ++child)
             text += QStringLiteral("    site %1\n").arg(child);
     }
-    return std::make_unique<TreeModel>(QStringList {QStringLiteral("Strings")}, text);
+    return std::make_unique<TreeModel>(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(text));
 }
 
 std::unique_ptr<QAbstractItemModel> makeStandardModel(int groups)

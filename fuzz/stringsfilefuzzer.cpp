@@ -20,8 +20,8 @@ namespace {
 // What the program does with a strings file at start-up.
 std::unique_ptr<TreeModel> load(const QByteArray &fileBytes)
 {
-    return std::make_unique<TreeModel>(
-        QStringList {QStringLiteral("Strings")}, StringsFile::decode(fileBytes));
+    return std::make_unique<TreeModel>(QStringList {QStringLiteral("Strings")},
+        StringsFile::parse(StringsFile::decode(fileBytes)));
 }
 
 // What Save Strings writes.
@@ -29,7 +29,7 @@ QByteArray save(const TreeModel &model)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!model.writeTo(&buffer)) {
+    if (!StringsFile::write(&buffer, model.rootNode())) {
         std::fputs("writing to memory failed\n", stderr);
         std::abort();
     }

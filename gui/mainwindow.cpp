@@ -34,6 +34,8 @@
 #include <QShortcut>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 const char stringsFileName[] = "varnikstrings.txt";
 const char settingsFileName[] = "varnik.ini";
@@ -112,8 +114,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
-    treeModel
-        = new TreeModel(headers, StringsFile::read(stringsFilePath(), &stringsFileState), this);
+    StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
+    stringsFileState = strings.state;
+    treeModel = new TreeModel(headers, std::move(strings.root), this);
     treeSelection = std::make_unique<TreeSelection>(treeModel, form.qtwStrings);
     form.qtwStrings->setModel(treeModel);
     stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form.qtwStrings);
@@ -511,14 +514,16 @@ void MainWindow::createUndoActions()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
-    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFileState::of(path))))
+    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
-    if (!model()->writeToFile(path)) {
+    // The state becomes that of the bytes written, so the next save knows the file as its own.
+    QString reason;
+    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState, &reason)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!"), QMessageBox::Ok);
+            QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
+            QMessageBox::Ok);
         return false;
     }
-    stringsFileState = StringsFileState::of(path);
     undoStack.setClean();
     QMessageBox::information(this, QStringLiteral("Strings saved"),
         QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);

@@ -1,16 +1,25 @@
-// The rules of the strings file: its encoding, line layout and what a stored text may hold.
+// The strings file: its format, read into a tree of nodes and written from one.
 #include "model/stringsfile.h"
 
 #include "core/latin1text.h"
-#include "model/stringsfilestate.h"
+#include "core/savetarget.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringTokenizer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Files are read, and lines handed to the device, in blocks of this size.
+constexpr qsizetype blockSize = 64 * 1024;
 
 // Characters that would end the line or the value early when the file is read back. A NUL byte
 // ends the whole text, with every line after it.
@@ -27,85 +36,57 @@ bool droppedAtEnd(QChar character)
     return Latin1Text::fits(character) && character.isSpace();
 }
 
-} // namespace
+// Appends the bytes before the first NUL byte; false when a NUL byte ended them.
+// The digest that tells whether the file on disk is still the one read or written. BLAKE2b is as
+// sound as SHA-256 and, in Qt's own code, hashes a file of 1,000,000 strings in under half the
+// time: the save and the start-up with such a file wait for it (stringsfile_bench).
+constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
 
-QString StringsFile::pathIn(const QString &directory)
-{
-    return directory + QStringLiteral("/varnikstrings.txt");
-}
-
-QString StringsFile::decode(const QByteArray &bytes)
-{
-    QString text;
-    appendDecoded(text, bytes.constData(), bytes.size());
-    return text;
-}
-
-QString StringsFile::read(const QString &fileName, StringsFileState *state)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (state)
-            *state
-                = QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
-        return QString();
-    }
-    // The bytes go into the text a block at a time, so that a large file is never held as bytes
-    // and as text at once. The state needs every byte, also those after a NUL byte.
-    QString text;
-    text.reserve(file.size());
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    StringsFileState::Digest digest;
-    bool textEnded = false;
-    bool textCutShort = false;
-    for (;;) {
-        const qint64 count = file.read(block.data(), block.size());
-        if (count < 0) {
-            if (state)
-                *state = StringsFileState(QByteArray());
-            return text;
-        }
-        if (count == 0)
-            break;
-        if (state)
-            digest.add(block.constData(), count);
-        if (textEnded) {
-            textCutShort = true;
-        } else {
-            const qsizetype before = text.size();
-            textEnded = !appendDecoded(text, block.constData(), count);
-            // Bytes after the NUL byte in this block.
-            textCutShort = textEnded && text.size() - before + 1 < count;
-        }
-        if (textEnded && (!state || textCutShort))
-            break;
-    }
-    if (state)
-        *state = StringsFileState(textCutShort ? QByteArray() : digest.result());
-    return text;
-}
-
-bool StringsFile::appendDecoded(QString &text, const char *bytes, qsizetype size)
+bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 {
     const auto *nul = static_cast<const char *>(std::memchr(bytes, '\0', std::size_t(size)));
     text.append(QLatin1String(bytes, nul ? nul - bytes : size));
     return !nul;
 }
 
-StringsFile::Lines StringsFile::splitLines(QStringView text)
+// Reads the whole file a block at a time, so that a large file is never held as bytes and as text
+// at once. The digest covers every byte, also those after a NUL byte; text, when asked for, gets
+// the bytes before the first NUL byte, and what was read before a failed read.
+StringsFileState readFile(const QString &fileName, QString *text)
 {
-    return qTokenize(text, QChar(lineEnd));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
+    if (text)
+        text->reserve(file.size());
+    QByteArray block(blockSize, Qt::Uninitialized);
+    QCryptographicHash digest(digestAlgorithm);
+    bool textEnded = false;
+    for (;;) {
+        const qint64 count = file.read(block.data(), block.size());
+        if (count < 0)
+            return StringsFileState(QByteArray());
+        if (count == 0)
+            return StringsFileState(digest.result());
+        digest.addData(QByteArrayView(block.constData(), count));
+        if (!text)
+            continue;
+        // Bytes after the NUL byte were never read into the tree: the file is not known whole.
+        if (textEnded)
+            return StringsFileState(QByteArray());
+        const qsizetype before = text->size();
+        textEnded = !appendDecoded(*text, block.constData(), count);
+        if (textEnded && text->size() - before + 1 < count)
+            return StringsFileState(QByteArray());
+    }
 }
 
-int StringsFile::indentationOf(QStringView line)
-{
-    int position = 0;
-    while (position < line.size() && line[position] == u' ')
-        ++position;
-    return position;
-}
+// The values of a line are the pieces between its tabs, empty pieces left out. A node takes the
+// first valueCount of them; rest is what follows the tab after those, as it stands, so that the
+// file keeps it: more tabs, spaces and all. Empty when nothing follows.
+using Values = QVarLengthArray<QStringView, 4>;
 
-StringsFile::Values StringsFile::valuesOf(QStringView line, qsizetype valueCount, QStringView *rest)
+Values valuesOf(QStringView line, qsizetype valueCount, QStringView *rest)
 {
     // Trimming drops the indentation, and also the CR of a CR LF line end.
     const QStringView content = line.trimmed();
@@ -113,7 +94,7 @@ StringsFile::Values StringsFile::valuesOf(QStringView line, qsizetype valueCount
     *rest = QStringView();
     qsizetype start = 0;
     while (start <= content.size()) {
-        qsizetype end = content.indexOf(QChar(valueSeparator), start);
+        qsizetype end = content.indexOf(QChar(StringsFile::valueSeparator), start);
         if (end < 0)
             end = content.size();
         if (end > start) {
@@ -126,22 +107,32 @@ StringsFile::Values StringsFile::valuesOf(QStringView line, qsizetype valueCount
     return values;
 }
 
-qsizetype StringsFile::lineSize(int depth, const QStringView *texts, qsizetype count)
+int indentationOf(QStringView line)
+{
+    int position = 0;
+    while (position < line.size() && line[position] == u' ')
+        ++position;
+    return position;
+}
+
+// One line of a node at the given depth: its texts are its values and then the rest of its line,
+// if any. lineSize is the room writeLine needs, and writeLine returns the end of what it wrote.
+qsizetype lineSize(int depth, const QStringView *texts, qsizetype count)
 {
     // The indentation, the values, a tab between each two and the line end.
-    qsizetype size = qsizetype(depth) * indentWidth + std::max<qsizetype>(count, 1);
+    qsizetype size = qsizetype(depth) * StringsFile::indentWidth + std::max<qsizetype>(count, 1);
     for (qsizetype column = 0; column < count; ++column)
         size += texts[column].size();
     return size;
 }
 
-char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsizetype count)
+char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count)
 {
-    out = std::fill_n(out, qsizetype(depth) * indentWidth, ' ');
+    out = std::fill_n(out, qsizetype(depth) * StringsFile::indentWidth, ' ');
     const char *lastValueStart = out;
     for (qsizetype column = 0; column < count; ++column) {
         if (column > 0)
-            *out++ = char(valueSeparator);
+            *out++ = char(StringsFile::valueSeparator);
         lastValueStart = out;
         out = reinterpret_cast<char *>(
             Latin1Text::encode(reinterpret_cast<unsigned char *>(out), texts[column]));
@@ -150,8 +141,192 @@ char *StringsFile::writeLine(char *out, int depth, const QStringView *texts, qsi
     // out gives the same tree on reload, and a file that a further load and save keeps as it is.
     while (out > lastValueStart && droppedAtEnd(QChar::fromLatin1(out[-1])))
         --out;
-    *out++ = char(lineEnd);
+    *out++ = char(StringsFile::lineEnd);
     return out;
+}
+
+// Passes every byte on to the file and adds it to a digest. Opened in text mode on top of a file
+// opened without it, it gets the platform's line ends, so the digest is that of the bytes on disk.
+class HashingDevice : public QIODevice
+{
+public:
+    explicit HashingDevice(QIODevice *target)
+        : m_target(target)
+        , m_hash(digestAlgorithm)
+    {
+    }
+
+    QByteArray digest() const { return m_hash.result(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 written = m_target->write(data, size);
+        if (written > 0)
+            m_hash.addData(QByteArrayView(data, written));
+        return written;
+    }
+
+private:
+    QIODevice *m_target;
+    QCryptographicHash m_hash;
+};
+
+} // namespace
+
+QString StringsFile::pathIn(const QString &directory)
+{
+    return directory + QStringLiteral("/varnikstrings.txt");
+}
+
+StringsFile::Reading StringsFile::read(const QString &fileName, int valueCount)
+{
+    QString text;
+    StringsFileState state = readFile(fileName, &text);
+    return {parse(text, valueCount), std::move(state)};
+}
+
+QString StringsFile::decode(const QByteArray &bytes)
+{
+    QString text;
+    appendDecoded(text, bytes.constData(), bytes.size());
+    return text;
+}
+
+// The parent and indentation stacks follow the nesting; a deeper line nests under the last node
+// read, and a shallower one goes back to the deepest level not deeper than itself. The lines are
+// cut one by one as they are read, so the whole file is never held as a list.
+std::unique_ptr<TreeNode> StringsFile::parse(QStringView text, int valueCount)
+{
+    auto root = std::make_unique<TreeNode>(QList<QVariant>(valueCount));
+    std::vector<TreeNode *> parents {root.get()};
+    std::vector<int> indentations {0};
+    for (const QStringView line : qTokenize(text, QChar(lineEnd))) {
+        QStringView rest;
+        const Values values = valuesOf(line, valueCount, &rest);
+        if (values.isEmpty())
+            continue;
+        const int position = indentationOf(line);
+        if (position > indentations.back()) {
+            TreeNode *top = parents.back();
+            if (top->countChildren() > 0) {
+                parents.push_back(top->childAt(top->countChildren() - 1));
+                indentations.push_back(position);
+            }
+        } else {
+            while (position < indentations.back() && parents.size() > 1) {
+                parents.pop_back();
+                indentations.pop_back();
+            }
+        }
+        TreeNode *top = parents.back();
+        if (!top->insertChildNodes(top->countChildren(), 1, valueCount))
+            continue;
+        TreeNode *child = top->childAt(top->countChildren() - 1);
+        for (int column = 0; column < values.size(); ++column)
+            child->setValue(column, values.at(column).toString());
+        if (!rest.isEmpty())
+            child->setRestOfLine(rest.toString());
+    }
+    return root;
+}
+
+StringsFileState StringsFile::stateOf(const QString &fileName)
+{
+    return readFile(fileName, nullptr);
+}
+
+bool StringsFile::write(QIODevice *device, const TreeNode &root)
+{
+    std::vector<char> buffer(blockSize);
+    qsizetype used = 0;
+    // A file on a full disk takes part of a block without an error; only the next write fails, and
+    // so tells the device's error why.
+    const auto flush = [&] {
+        const char *data = buffer.data();
+        qsizetype left = std::exchange(used, 0);
+        while (left > 0) {
+            const qint64 written = device->write(data, left);
+            if (written <= 0)
+                return false;
+            data += written;
+            left -= qsizetype(written);
+        }
+        return true;
+    };
+    // Stored values are text and are read in place; anything else is converted.
+    QVarLengthArray<QStringView, 2> texts;
+    QVarLengthArray<QString, 1> converted;
+    const auto writeNode = [&](const TreeNode *node, int depth) {
+        texts.clear();
+        if (!converted.isEmpty())
+            converted.clear();
+        for (const QVariant &value : node->m_values) {
+            if (value.metaType() == QMetaType::fromType<QString>()) {
+                texts.append(*static_cast<const QString *>(value.constData()));
+            } else {
+                converted.append(value.toString());
+                texts.append(converted.last());
+            }
+        }
+        if (!node->m_restOfLine.isEmpty())
+            texts.append(node->m_restOfLine);
+        const qsizetype size = lineSize(depth, texts.constData(), texts.size());
+        if (size > qsizetype(buffer.size()) - used) {
+            if (!flush())
+                return false;
+            if (size > qsizetype(buffer.size()))
+                buffer.resize(std::size_t(size));
+        }
+        char *const start = buffer.data() + used;
+        used += writeLine(start, depth, texts.constData(), texts.size()) - start;
+        return true;
+    };
+
+    // Depth-first pre-order without recursion, however deep the tree: each entry is a node and
+    // the row of its next child to write.
+    std::vector<std::pair<const TreeNode *, int>> path {{&root, 0}};
+    while (!path.empty()) {
+        auto &[node, nextChild] = path.back();
+        if (nextChild == node->countChildren()) {
+            path.pop_back();
+            continue;
+        }
+        const TreeNode *child = node->childAt(nextChild++);
+        if (!writeNode(child, int(path.size()) - 1))
+            return false;
+        path.emplace_back(child, 0);
+    }
+    return used == 0 || flush();
+}
+
+bool StringsFile::save(
+    const QString &fileName, const TreeNode &root, StringsFileState *state, QString *errorString)
+{
+    QSaveFile file(fileName);
+    HashingDevice hashing(&file);
+    const auto fail = [&] {
+        if (errorString)
+            *errorString = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly) || !hashing.open(QIODevice::WriteOnly | QIODevice::Text))
+        return fail();
+    if (!write(&hashing, root) || !file.flush())
+        return fail();
+    if (!file.commit()) {
+        if (errorString)
+            *errorString = file.errorString();
+        return false;
+    }
+    // QSaveFile renames over the file that a symbolic link points at.
+    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
+    if (state)
+        *state = StringsFileState(hashing.digest());
+    return true;
 }
 
 QString StringsFile::storableText(const QString &text)

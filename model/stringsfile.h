@@ -1,13 +1,16 @@
-// The rules of the strings file: its encoding, line layout and what a stored text may hold.
+// The strings file: its format, read into a tree of nodes and written from one.
 #pragma once
+
+#include "model/stringsfilestate.h"
+#include "model/treenode.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringTokenizer>
 #include <QStringView>
-#include <QVarLengthArray>
 
-class StringsFileState;
+#include <memory>
+
+class QIODevice;
 
 class StringsFile
 {
@@ -21,29 +24,29 @@ public:
     // The file "varnikstrings.txt" in the given directory.
     static QString pathIn(const QString &directory);
 
-    // Reading: Latin-1, one character per byte, up to the first NUL byte. read also gives the
-    // state of the file it read, when asked.
+    // A tree as read: every node, the root too, has valueCount values; the root's are left for
+    // the column headers. state is that of the file the tree came from.
+    struct Reading
+    {
+        std::unique_ptr<TreeNode> root;
+        StringsFileState state;
+    };
+
+    // Reading: Latin-1, one character per byte, up to the first NUL byte; one node per line,
+    // nested by its indentation. A missing or unreadable file gives a tree without strings.
+    static Reading read(const QString &fileName, int valueCount = 1);
     static QString decode(const QByteArray &bytes);
-    static QString read(const QString &fileName, StringsFileState *state = nullptr);
-    // Appends the bytes before the first NUL byte; false when a NUL byte ended them.
-    static bool appendDecoded(QString &text, const char *bytes, qsizetype size);
+    static std::unique_ptr<TreeNode> parse(QStringView text, int valueCount = 1);
+    // The file as it is on disk now, for a save to compare with what was read.
+    static StringsFileState stateOf(const QString &fileName);
 
-    // The reader's view of the text: lines, their indentation and their values. The lines are
-    // cut one by one as they are read, so the whole file is never held as a list.
-    using Lines = QStringTokenizer<QStringView, QChar>;
-    using Values = QVarLengthArray<QStringView, 4>;
-    static Lines splitLines(QStringView text);
-    static int indentationOf(QStringView line);
-    // The values of a line are the pieces between its tabs, empty pieces left out. A node takes
-    // the first valueCount of them; rest is what follows the tab after those, as it stands, so
-    // that the file keeps it: more tabs, spaces and all. Empty when nothing follows.
-    static Values valuesOf(QStringView line, qsizetype valueCount, QStringView *rest);
-
-    // Writing: one line of a node at the given depth, Latin-1 with "?" above U+00FF; texts are
-    // its values and then the rest of its line, if any. lineSize is the room writeLine needs,
-    // and writeLine returns the end of what it wrote.
-    static qsizetype lineSize(int depth, const QStringView *texts, qsizetype count);
-    static char *writeLine(char *out, int depth, const QStringView *texts, qsizetype count);
+    // Writing: the lines of the tree below root, Latin-1 with "?" above U+00FF; false when the
+    // device took fewer bytes than it was given.
+    static bool write(QIODevice *device, const TreeNode &root);
+    // Replaces the file only once the whole tree has been written; the old file stays otherwise.
+    // On success, state becomes that of the new file; on failure, errorString says why.
+    static bool save(const QString &fileName, const TreeNode &root,
+        StringsFileState *state = nullptr, QString *errorString = nullptr);
 
     // The text as an edit stores it, changed only where the file could not give it back: the
     // white space that the reader drops at either end goes, and each run of line feeds, tabs or

@@ -1,30 +1,10 @@
 // What the program last read from or wrote to the strings file.
 #include "model/stringsfilestate.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 StringsFileState::StringsFileState(const QByteArray &digest)
     : m_exists(true)
     , m_digest(digest)
 {
-}
-
-StringsFileState StringsFileState::of(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
-    Digest digest;
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 count = file.read(block.data(), block.size());
-        if (count < 0)
-            return StringsFileState(QByteArray());
-        if (count == 0)
-            return StringsFileState(digest.result());
-        digest.add(block.constData(), count);
-    }
 }
 
 StringsFileState::Risk StringsFileState::riskOfOverwriting(const StringsFileState &onDisk) const

@@ -2,10 +2,7 @@
 // overwriting the file would lose strings that are not in the tree shown.
 #pragma once
 
-#include "core/sha256.h"
-
 #include <QByteArray>
-#include <QString>
 
 class StringsFileState
 {
@@ -20,18 +17,13 @@ public:
         UnreadStrings,
     };
 
-    // The digest of a file's bytes, added in order as they are read. A digest and not the time
-    // stamp, which a sync tool may keep when it replaces the file.
-    using Digest = Sha256;
-
     // No file.
     StringsFileState() = default;
-    // A file that exists, with the digest of all its bytes; an empty digest for a file whose
-    // strings were not all read: reading failed, or a NUL byte cut the text short.
+    // A file that exists, with the SHA-256 digest of all its bytes as read or written; an empty
+    // digest for a file whose strings were not all read: reading failed, or a NUL byte cut the
+    // text short. A digest and not the time stamp, which a sync tool may keep when it replaces
+    // the file.
     explicit StringsFileState(const QByteArray &digest);
-
-    // The file as it is on disk now.
-    static StringsFileState of(const QString &fileName);
 
     // What overwriting the file, found on disk as onDisk, would lose of what this state knew.
     Risk riskOfOverwriting(const StringsFileState &onDisk) const;

@@ -1,23 +1,16 @@
-// The item model that shows the tree of public strings and reads and writes its file.
+// The item model that shows the tree of public strings.
 #include "model/treemodel.h"
 
-#include "core/savetarget.h"
 #include "model/stringsfile.h"
-#include "model/treenode.h"
-
-#include <QSaveFile>
 
 #include <utility>
-#include <vector>
 
-TreeModel::TreeModel(const QStringList &headers, const QString &text, QObject *parent)
+TreeModel::TreeModel(const QStringList &headers, std::unique_ptr<TreeNode> root, QObject *parent)
     : QAbstractItemModel(parent)
+    , m_rootNode(std::move(root))
 {
-    QList<QVariant> rootValues;
-    for (const QString &header : headers)
-        rootValues.append(header);
-    m_rootNode = std::make_unique<TreeNode>(rootValues);
-    loadLines(StringsFile::splitLines(text), m_rootNode.get());
+    for (int column = 0; column < int(headers.size()); ++column)
+        m_rootNode->setValue(column, headers.at(column));
 }
 
 TreeModel::~TreeModel() = default;
@@ -33,7 +26,7 @@ TreeNode *TreeModel::nodeForIndex(const QModelIndex &index) const
 
 QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
+    if (!hasIndex(row, column, parent))
         return QModelIndex();
     if (TreeNode *child = nodeForIndex(parent)->childAt(row))
         return createIndex(row, column, child);
@@ -52,6 +45,9 @@ QModelIndex TreeModel::parent(const QModelIndex &index) const
 
 int TreeModel::rowCount(const QModelIndex &parent) const
 {
+    // Only the first column has children, as views and proxies expect.
+    if (parent.column() > 0)
+        return 0;
     return nodeForIndex(parent)->countChildren();
 }
 
@@ -200,69 +196,4 @@ bool TreeModel::restoreData(const QModelIndex &index, const QVariant &value)
         return false;
     emit dataChanged(index, index);
     return true;
-}
-
-bool TreeModel::writeTo(QIODevice *device) const
-{
-    return m_rootNode->writeChildNodes(device, 0);
-}
-
-bool TreeModel::writeToFile(const QString &fileName, QString *errorString) const
-{
-    QSaveFile file(fileName);
-    const auto fail = [&] {
-        if (errorString)
-            *errorString = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    // Text mode gives the platform's line ends.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return fail();
-    if (!writeTo(&file) || !file.flush())
-        return fail();
-    if (!file.commit()) {
-        if (errorString)
-            *errorString = file.errorString();
-        return false;
-    }
-    // QSaveFile renames over the file that a symbolic link points at.
-    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
-    return true;
-}
-
-// The parent and indentation stacks follow the nesting; a deeper line nests under the last
-// node read, and a shallower one goes back to the deepest level not deeper than itself.
-void TreeModel::loadLines(const StringsFile::Lines &lines, TreeNode *parent)
-{
-    const int valueCount = m_rootNode->countValues();
-    std::vector<TreeNode *> parents {parent};
-    std::vector<int> indentations {0};
-    for (const QStringView line : lines) {
-        QStringView rest;
-        const StringsFile::Values values = StringsFile::valuesOf(line, valueCount, &rest);
-        if (values.isEmpty())
-            continue;
-        const int position = StringsFile::indentationOf(line);
-        if (position > indentations.back()) {
-            TreeNode *top = parents.back();
-            if (top->countChildren() > 0) {
-                parents.push_back(top->childAt(top->countChildren() - 1));
-                indentations.push_back(position);
-            }
-        } else {
-            while (position < indentations.back() && parents.size() > 1) {
-                parents.pop_back();
-                indentations.pop_back();
-            }
-        }
-        TreeNode *top = parents.back();
-        if (!top->insertChildNodes(top->countChildren(), 1, valueCount))
-            continue;
-        TreeNode *child = top->childAt(top->countChildren() - 1);
-        for (int column = 0; column < values.size(); ++column)
-            child->setValue(column, values.at(column).toString());
-        if (!rest.isEmpty())
-            child->setRestOfLine(rest.toString());
-    }
 }

@@ -1,29 +1,26 @@
-// The item model that shows the tree of public strings and reads and writes its file.
+// The item model that shows the tree of public strings.
 #pragma once
 
-#include "model/stringsfile.h"
 #include "model/treenode.h"
 
 #include <QAbstractItemModel>
-#include <QList>
 #include <QStringList>
-#include <QStringView>
 
 #include <memory>
-
-class QIODevice;
 
 class TreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
-    // text is the whole content of the strings file.
-    TreeModel(const QStringList &headers, const QString &text, QObject *parent = nullptr);
+    // The model owns root from here on; its values, one per column, become the headers.
+    TreeModel(
+        const QStringList &headers, std::unique_ptr<TreeNode> root, QObject *parent = nullptr);
     ~TreeModel() override;
 
     // The node of a valid index, the invisible root otherwise.
     TreeNode *nodeForIndex(const QModelIndex &index) const;
+    const TreeNode &rootNode() const { return *m_rootNode; }
 
     QModelIndex index(
         int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -51,13 +48,6 @@ public:
     bool restoreRow(int row, const QModelIndex &parent, std::unique_ptr<TreeNode> node);
     bool restoreData(const QModelIndex &index, const QVariant &value);
 
-    // Writes the lines of the whole tree to an open device; false when it took fewer bytes.
-    bool writeTo(QIODevice *device) const;
-    // Replaces the file only when the whole tree has been written; the old file stays otherwise.
-    bool writeToFile(const QString &fileName, QString *errorString = nullptr) const;
-
 private:
-    void loadLines(const StringsFile::Lines &lines, TreeNode *parent);
-
     std::unique_ptr<TreeNode> m_rootNode;
 };

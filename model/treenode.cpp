@@ -1,19 +1,12 @@
 // One node of the public-string tree: its values and the children it owns.
 #include "model/treenode.h"
 
-#include "model/stringsfile.h"
-
-#include <QIODevice>
-
 #include <algorithm>
 #include <climits>
 #include <iterator>
 #include <utility>
 
 namespace {
-
-// Output is collected and handed to the device in blocks of about this size.
-constexpr qsizetype writeBlockSize = 64 * 1024;
 
 // Room for three children costs no more heap than room for one, and spares most nodes the
 // regrowing of their list as the reader appends their children one by one; stringsfile_bench's
@@ -220,71 +213,4 @@ bool TreeNode::removeOwnValues(int position, int count)
         return false;
     m_values.remove(position, count);
     return true;
-}
-
-bool TreeNode::writeSubtree(QIODevice *device, int depth) const
-{
-    return writeLines(device, depth, true);
-}
-
-bool TreeNode::writeChildNodes(QIODevice *device, int depth) const
-{
-    // The children sit one level below this node.
-    return writeLines(device, depth - 1, false);
-}
-
-bool TreeNode::writeLines(QIODevice *device, int depth, bool withOwnLine) const
-{
-    std::vector<char> buffer(writeBlockSize);
-    qsizetype used = 0;
-    const auto flush = [&] {
-        const bool written = device->write(buffer.data(), used) == used;
-        used = 0;
-        return written;
-    };
-    // Stored values are text and are read in place; anything else is converted.
-    QVarLengthArray<QStringView, 1> texts;
-    QVarLengthArray<QString, 1> converted;
-    const auto writeLine = [&](const TreeNode *node, int lineDepth) {
-        texts.clear();
-        if (!converted.isEmpty())
-            converted.clear();
-        for (const QVariant &value : node->m_values) {
-            if (value.metaType() == QMetaType::fromType<QString>()) {
-                texts.append(*static_cast<const QString *>(value.constData()));
-            } else {
-                converted.append(value.toString());
-                texts.append(converted.last());
-            }
-        }
-        if (!node->m_restOfLine.isEmpty())
-            texts.append(node->m_restOfLine);
-        const qsizetype size = StringsFile::lineSize(lineDepth, texts.constData(), texts.size());
-        if (size > qsizetype(buffer.size()) - used) {
-            if (!flush())
-                return false;
-            if (size > qsizetype(buffer.size()))
-                buffer.resize(std::size_t(size));
-        }
-        char *const start = buffer.data() + used;
-        used += StringsFile::writeLine(start, lineDepth, texts.constData(), texts.size()) - start;
-        return true;
-    };
-
-    // Depth-first pre-order: each entry is a node and the index of its next child to write.
-    if (withOwnLine && !writeLine(this, depth))
-        return false;
-    std::vector<std::pair<const TreeNode *, std::size_t>> path {{this, 0}};
-    while (!path.empty()) {
-        auto &[node, nextChild] = path.back();
-        if (nextChild == node->m_childNodes.size()) {
-            path.pop_back();
-            continue;
-        }
-        const TreeNode *child = node->m_childNodes[nextChild++].get();
-        if (!writeLine(child, depth + int(path.size())))
-            return false;
-        path.emplace_back(child, 0);
-    }
-    return used == 0 || flush();
 }

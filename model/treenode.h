@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-class QIODevice;
-
 class TreeNode
 {
 public:
@@ -42,25 +40,21 @@ public:
     bool insertValueColumns(int position, int count);
     bool removeValueColumns(int position, int count);
 
-    // writeSubtree writes this node's line at depth and its subtree below it; writeChildNodes
-    // writes only the children's subtrees, the children at depth, as the root writes the file.
-    // Both return false when the device takes fewer bytes than it is given.
-    bool writeSubtree(QIODevice *device, int depth) const;
-    bool writeChildNodes(QIODevice *device, int depth) const;
-
     // Range checks on int positions and counts that cannot overflow.
     static bool isValidRange(int position, int count, int size);
     static bool isValidInsertion(int position, int count, int size);
 
 private:
+    // The writer reads the values in place instead of through copies: stringsfile_bench's writeTo
+    // rows.
+    friend class StringsFile;
+
     using NodeList = std::vector<std::unique_ptr<TreeNode>>;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.
     using Values = QVarLengthArray<QVariant, 1>;
 
     TreeNode(int valueCount, TreeNode *parent);
-
-    bool writeLines(QIODevice *device, int depth, bool withOwnLine) const;
 
     // Every path that inserts or removes children calls this from the first position it changed,
     // so that each child's m_row is its position in m_childNodes.

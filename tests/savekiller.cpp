@@ -14,13 +14,13 @@ int main(int argc, char *argv[])
     if (argc != 2)
         return 2;
     const QString path = QFile::decodeName(argv[1]);
-    TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::read(path));
+    TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::read(path).root);
 
     std::puts("ready");
     std::fflush(stdout);
 
     const auto save = [&model, &path] {
-        if (!model.writeToFile(path))
+        if (!StringsFile::save(path, model.rootNode()))
             return false;
         std::puts("saved");
         std::fflush(stdout);

@@ -1,8 +1,10 @@
-// Helpers shared by the tree tests: a compact dump of a tree and a thread with a small stack.
+// Helpers shared by the tree tests: a compact dump of a tree, a thread with a small stack and a
+// device that counts what it is given.
 #pragma once
 
 #include "model/treenode.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -47,3 +49,20 @@ inline void runOnSmallStack(const std::function<void()> &work)
     thread->start();
     thread->wait();
 }
+
+// A device that takes and counts every byte, for output too large to keep.
+class CountingDevice : public QIODevice
+{
+public:
+    qint64 count = 0;
+    qint64 writeCalls = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        count += size;
+        ++writeCalls;
+        return size;
+    }
+};

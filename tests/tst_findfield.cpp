@@ -5,6 +5,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/findfield.h"
 #include "gui/findproxymodel.h"
+#include "model/stringsfile.h"
 #include "testfiles.h"
 #include "windowfixture.h"
 
@@ -622,7 +623,8 @@ void TestFindField::makeVarnikShowsItsString()
 // The filter answers views and proxies by the rules, through finds and edits of the tree.
 void TestFindField::proxyPassesModelTester()
 {
-    TreeModel model(QStringList {QStringLiteral("Strings")}, QString::fromLatin1(initial));
+    TreeModel model(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(QString::fromLatin1(initial)));
     FindProxyModel proxy;
     proxy.setSourceModel(&model);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);

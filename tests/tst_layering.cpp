@@ -158,8 +158,8 @@ void TestLayering::checkerFlagsCryptoIncludes_data()
         << QStringList {"cryptopp/sha.h", "cryptopp/secblock.h"};
     QTest::newRow("spaced directive")
         << QByteArray("  #  include <cryptopp/md5.h>\n") << QStringList {"cryptopp/md5.h"};
-    QTest::newRow("core's own digest and Qt's")
-        << QByteArray("#include \"core/sha256.h\"\n#include <QCryptographicHash>\n"
+    QTest::newRow("a core header and Qt's digest")
+        << QByteArray("#include \"core/latin1text.h\"\n#include <QCryptographicHash>\n"
                       "// A comment may name <cryptopp/sha.h>.\n")
         << QStringList();
 }

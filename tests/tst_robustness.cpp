@@ -144,7 +144,8 @@ QByteArray savedByModel(const TreeModel &model)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    return model.writeTo(&buffer) ? buffer.data() : QByteArray("<write failed>");
+    return StringsFile::write(&buffer, model.rootNode()) ? buffer.data()
+                                                         : QByteArray("<write failed>");
 }
 
 // Every way a text can end up as bytes in a file or an output stream.

@@ -1,7 +1,9 @@
-// Tests of reading the strings file at start-up: the bytes become text as they are.
-#include "core/sha256.h"
+// Tests of the strings file: the bytes become text as they are, a tree becomes lines, and the state
+// read, written and found on disk tell whether the file is the program's own.
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
+#include "testfiles.h"
+#include "treetesthelpers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,25 +21,58 @@ private slots:
     void readKeepsEveryByte();
     void readLargeFile_data();
     void readLargeFile();
-    void readMissingFileGivesEmptyText();
-    void readDirectoryGivesEmptyText();
+    void readMissingFileGivesNoStrings();
+    void readDirectoryGivesNoStrings();
     void savedFileStaysAsItIs_data();
     void savedFileStaysAsItIs();
-    void fileDigest_data();
-    void fileDigest();
+
+    void writeLines_data();
+    void writeLines();
+    void writeLeavesTheRootOut();
+    void writeLargeTreeInBlocks();
+    void writeReportsRefusingDevice();
+
+    void statesAgree_data();
+    void statesAgree();
 };
 
 namespace {
 
+// The bytes that the writer gives for the tree below root.
+QByteArray written(const TreeNode &root)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return StringsFile::write(&buffer, root) ? buffer.data() : QByteArray("write failed");
+}
+
 // The bytes that Save Strings gives for a tree loaded from the given file bytes.
 QByteArray loadAndSave(const QByteArray &bytes, QString *firstValue = nullptr)
 {
-    const TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::decode(bytes));
+    const TreeModel model(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(StringsFile::decode(bytes)));
     if (firstValue)
         *firstValue = model.index(0, 0).data().toString();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return model.writeTo(&buffer) ? buffer.data() : QByteArray("write failed");
+    return written(model.rootNode());
+}
+
+// Root "h" with A{a}, B, C.
+std::unique_ptr<TreeNode> makeFixture()
+{
+    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
+    root->insertChildNodes(0, 3, 1);
+    root->childAt(0)->setValue(0, QStringLiteral("A"));
+    root->childAt(1)->setValue(0, QStringLiteral("B"));
+    root->childAt(2)->setValue(0, QStringLiteral("C"));
+    root->childAt(0)->insertChildNodes(0, 1, 1);
+    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
+    return root;
+}
+
+// The risk that a save with the first state would see in a file found as the second.
+StringsFileState::Risk risk(const StringsFileState &known, const StringsFileState &onDisk)
+{
+    return known.riskOfOverwriting(onDisk);
 }
 
 } // namespace
@@ -74,13 +109,17 @@ void TestStringsFile::readKeepsEveryByte()
     const QString path = StringsFile::pathIn(dir.path());
     QVERIFY(path.endsWith(QLatin1String("/varnikstrings.txt")));
 
-    // Read without text mode: CR stays, and bytes past a NUL are ignored.
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("A\r\n    \xE9\r\n\0B\n", 13));
-    file.close();
+    // Read without text mode: a CR inside a line stays, and bytes past a NUL are ignored.
+    QVERIFY(writeAll(path, QByteArray("A\r\tx\r\n    \xE9\r\n\0B\n", 16)));
 
-    QCOMPARE(StringsFile::read(path), QString::fromUtf16(u"A\r\n    \u00E9\r\n"));
+    const StringsFile::Reading reading = StringsFile::read(path);
+    QCOMPARE(dumpChildren(reading.root.get()), QString::fromUtf16(u"A\r{\u00E9}"));
+    QCOMPARE(reading.root->childAt(0)->restOfLine(), QStringLiteral("x"));
+    QCOMPARE(reading.root->countValues(), 1);
+    QCOMPARE(written(*reading.root), QByteArray("A\r\tx\n    \xE9\n"));
+    // The bytes past the NUL are in the file, not in the tree.
+    QCOMPARE(
+        risk(reading.state, StringsFile::stateOf(path)), StringsFileState::Risk::UnreadStrings);
 }
 
 // Files larger than one read: every byte arrives once and in order, and a NUL byte far into
@@ -107,29 +146,33 @@ void TestStringsFile::readLargeFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(writeAll(path, bytes));
 
-    QCOMPARE(StringsFile::read(path), expected);
+    const StringsFile::Reading reading = StringsFile::read(path);
+    const std::unique_ptr<TreeNode> fromText = StringsFile::parse(expected);
+    // Nearly every byte is part of a value, so the trees hold most of the text.
+    const QString tree = dumpChildren(reading.root.get());
+    QVERIFY(tree.size() > expected.size() / 2);
+    QCOMPARE(tree, dumpChildren(fromText.get()));
+    QCOMPARE(written(*reading.root), written(*fromText));
 }
 
-void TestStringsFile::readMissingFileGivesEmptyText()
+void TestStringsFile::readMissingFileGivesNoStrings()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString text = StringsFile::read(StringsFile::pathIn(dir.path()));
-    QVERIFY(text.isEmpty());
+    const StringsFile::Reading reading = StringsFile::read(StringsFile::pathIn(dir.path()), 2);
+    QCOMPARE(reading.root->countChildren(), 0);
+    QCOMPARE(reading.root->countValues(), 2);
 }
 
-void TestStringsFile::readDirectoryGivesEmptyText()
+void TestStringsFile::readDirectoryGivesNoStrings()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
     QVERIFY(QDir().mkdir(path));
-    QVERIFY(StringsFile::read(path).isEmpty());
+    QCOMPARE(StringsFile::read(path).root->countChildren(), 0);
 }
 
 // A file that was saved once reads back to a tree that saves to the very same bytes. A value that
@@ -174,36 +217,149 @@ void TestStringsFile::savedFileStaysAsItIs()
     QCOMPARE(loadAndSave(saved), saved);
 }
 
-void TestStringsFile::fileDigest_data()
+// A node with children B{G} and C, under as many parents "P" as depth.
+void TestStringsFile::writeLines_data()
 {
-    QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<QByteArray>("digest");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QList<QVariant>>("values");
+    QTest::addColumn<QByteArray>("bytes");
 
-    // Published SHA-256 answers, the message cut into the blocks a file is read in.
-    const QByteArray abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-    QTest::newRow("empty file")
-        << QByteArrayList()
-        << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    QTest::newRow("one piece") << QByteArrayList {"abc"} << abc;
-    QTest::newRow("pieces, one empty") << QByteArrayList {"a", "", "bc"} << abc;
-    QTest::newRow("cut across the hash's 64-byte block")
-        << QByteArrayList {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijk",
-               "lmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu"}
-        << QByteArray("cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1");
+    const QList<QVariant> one {QStringLiteral("A")};
+    QTest::newRow("top level") << 0 << one << QByteArray("A\n    B\n        G\n    C\n");
+    QTest::newRow("one level down")
+        << 1 << one << QByteArray("P\n    A\n        B\n            G\n        C\n");
+    QTest::newRow("null value") << 0 << QList<QVariant>(1)
+                                << QByteArray("\n    B\n        G\n    C\n");
+    QTest::newRow("columns joined by tabs")
+        << 0 << QList<QVariant> {QStringLiteral("x"), QVariant(), QStringLiteral("z")}
+        << QByteArray("x\t\tz\n    B\n        G\n    C\n");
+    QTest::newRow("latin-1 and beyond")
+        << 0 << QList<QVariant> {QString::fromUtf16(u"\u00E9\u00FF\u0100\u20AC\U0001F600.")}
+        << QByteArray("\xE9\xFF????.\n    B\n        G\n    C\n");
 }
 
-void TestStringsFile::fileDigest()
+void TestStringsFile::writeLines()
 {
-    QFETCH(QByteArrayList, pieces);
-    QFETCH(QByteArray, digest);
+    QFETCH(int, depth);
+    QFETCH(QList<QVariant>, values);
+    QFETCH(QByteArray, bytes);
 
-    // Twice on one object, which starts afresh after each result.
-    Sha256 hash;
-    for (int round = 0; round < 2; ++round) {
-        for (const QByteArray &piece : std::as_const(pieces))
-            hash.add(piece.constData(), piece.size());
-        QCOMPARE(hash.result().toHex(), digest);
+    TreeNode root(QList<QVariant> {QStringLiteral("h")});
+    TreeNode *parent = &root;
+    for (int level = 0; level < depth; ++level) {
+        parent->insertChildNodes(0, 1, 1);
+        parent = parent->childAt(0);
+        parent->setValue(0, QStringLiteral("P"));
     }
+    QVERIFY(parent->insertChildNode(0, std::make_unique<TreeNode>(values)));
+    TreeNode *node = parent->childAt(0);
+    node->insertChildNodes(0, 2, 1);
+    node->childAt(0)->setValue(0, QStringLiteral("B"));
+    node->childAt(1)->setValue(0, QStringLiteral("C"));
+    node->childAt(0)->insertChildNodes(0, 1, 1);
+    node->childAt(0)->childAt(0)->setValue(0, QStringLiteral("G"));
+
+    QCOMPARE(written(root), bytes);
+}
+
+void TestStringsFile::writeLeavesTheRootOut()
+{
+    const std::unique_ptr<TreeNode> root = makeFixture();
+    QCOMPARE(written(*root), QByteArray("A\n    a\nB\nC\n"));
+
+    TreeNode empty(QList<QVariant> {QStringLiteral("h")});
+    QBuffer nothing;
+    QVERIFY(nothing.open(QIODevice::WriteOnly));
+    QVERIFY(StringsFile::write(&nothing, empty));
+    QVERIFY(nothing.data().isEmpty());
+}
+
+void TestStringsFile::writeLargeTreeInBlocks()
+{
+    // Enough lines to span many output blocks; every line must arrive once, in order.
+    TreeNode root(QList<QVariant> {QStringLiteral("h")});
+    QByteArray expected;
+    root.insertChildNodes(0, 300, 1);
+    for (int row = 0; row < 300; ++row) {
+        TreeNode *child = root.childAt(row);
+        child->setValue(0, QStringLiteral("top%1").arg(row));
+        expected += "top" + QByteArray::number(row) + '\n';
+        child->insertChildNodes(0, 50, 1);
+        for (int inner = 0; inner < 50; ++inner) {
+            child->childAt(inner)->setValue(0, QStringLiteral("leaf%1.%2").arg(row).arg(inner));
+            expected
+                += "    leaf" + QByteArray::number(row) + '.' + QByteArray::number(inner) + '\n';
+        }
+    }
+
+    QCOMPARE(written(root), expected);
+
+    // The lines go to the device in large blocks, not one by one.
+    CountingDevice device;
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    QVERIFY(StringsFile::write(&device, root));
+    QCOMPARE(device.count, qint64(expected.size()));
+    QVERIFY2(device.writeCalls < 20, QByteArray::number(device.writeCalls).constData());
+}
+
+void TestStringsFile::writeReportsRefusingDevice()
+{
+    const std::unique_ptr<TreeNode> root = makeFixture();
+    QBuffer readOnly;
+    QVERIFY(readOnly.open(QIODevice::ReadOnly));
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+    QVERIFY(!StringsFile::write(&readOnly, *root));
+}
+
+// The state a read gives, the state a save gives and the state of the file found on disk agree
+// on a file that nobody else touched, whatever its size, and a change of one byte is seen.
+void TestStringsFile::statesAgree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("one line") << QByteArray("abc\n");
+    QTest::newRow("nested with a note") << QByteArray("bank\tnote\n    main\n");
+    QString many;
+    for (int row = 0; row < 20000; ++row)
+        many += QStringLiteral("site %1\n    account %1\n").arg(row);
+    QTest::newRow("larger than a block") << many.toLatin1();
+}
+
+void TestStringsFile::statesAgree()
+{
+    QFETCH(QByteArray, bytes);
+    using Risk = StringsFileState::Risk;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = StringsFile::pathIn(dir.path());
+    QVERIFY(writeAll(path, bytes));
+    const StringsFile::Reading reading = StringsFile::read(path);
+    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::None);
+
+    // The bytes are the writer's own layout, so a save writes them again: each state knows the
+    // file that the other one left.
+    StringsFileState saved;
+    QString error;
+    QVERIFY2(StringsFile::save(path, *reading.root, &saved, &error), qPrintable(error));
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
+    QCOMPARE(risk(reading.state, saved), Risk::None);
+
+    // A change of a single byte, or a file that gained one, is another program's.
+    QByteArray changed = bytes;
+    if (changed.isEmpty())
+        changed = "x";
+    else
+        changed[changed.size() / 2] = changed.at(changed.size() / 2) == 'x' ? 'y' : 'x';
+    QVERIFY(writeAll(path, changed));
+    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
+    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
+
+    // Gone from disk: nothing to lose.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)

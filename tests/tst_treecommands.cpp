@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cerrno>
+
 namespace {
 // The window with the tree's four commands at hand.
 struct Fixture : WindowFixture
@@ -368,8 +370,15 @@ void TestTreeCommands::saveFailures()
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
-    QCOMPARE(
-        watcher.boxes[0].text, QStringLiteral("The file varnikstrings.txt could not be opened!"));
+    // The reason on a line of its own: the system's for a new file (a read-only mount for root,
+    // permissions otherwise), Qt's own for a file it finds it cannot write.
+    const QStringList lines = watcher.boxes[0].text.split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("The file varnikstrings.txt could not be opened!"));
+    const QStringList reasons {qt_error_string(EROFS), qt_error_string(EACCES),
+        QStringLiteral("Existing file %1 is not writable")
+            .arg(dir.filePath(QStringLiteral("varnikstrings.txt")))};
+    QVERIFY2(reasons.contains(lines[1]), qPrintable(lines[1]));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         fileExists ? QStringList {"varnikstrings.txt"} : QStringList());
     if (fileExists)
@@ -396,6 +405,9 @@ void TestTreeCommands::saveOnFullDisk()
     f.saveStrings->trigger();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(watcher.boxes[0].text,
+        QStringLiteral("The file varnikstrings.txt could not be opened!\n")
+            + qt_error_string(ENOSPC));
     QCOMPARE(readAll(disk.filePath(QStringLiteral("varnikstrings.txt"))), previous);
     QCOMPARE(
         QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"varnikstrings.txt"});

@@ -28,6 +28,21 @@ namespace {
 
 const QStringList stringsHeader {QStringLiteral("Strings")};
 
+// The model as these tests build it: Qt's model tester watches it for its whole life and fails the
+// test at any breach of the item-model protocol.
+class TestedModel : public TreeModel
+{
+public:
+    explicit TestedModel(std::unique_ptr<TreeNode> root)
+        : TreeModel(stringsHeader, std::move(root))
+        , m_tester(this, QAbstractItemModelTester::FailureReportingMode::QtTest)
+    {
+    }
+
+private:
+    QAbstractItemModelTester m_tester;
+};
+
 // The file's line ends as text mode writes them on this platform.
 QByteArray nativeLines(QByteArray bytes)
 {
@@ -226,7 +241,7 @@ void TestTreeModel::reader()
     QFETCH(QString, text);
     QFETCH(QString, tree);
 
-    const TreeModel model(stringsHeader, text);
+    const TestedModel model(StringsFile::parse(text));
     QCOMPARE(dump(model), tree);
 }
 
@@ -241,10 +256,10 @@ void TestTreeModel::readerFromFile()
     file.write(QByteArray("A\r\n    B\0\n    C\nD\n", 19));
     file.close();
 
-    const TreeModel model(stringsHeader, StringsFile::read(path));
+    const TestedModel model(StringsFile::read(path).root);
     QCOMPARE(dump(model), QStringLiteral("A{B}"));
 
-    const TreeModel missing(stringsHeader, StringsFile::read(dir.filePath(QStringLiteral("none"))));
+    const TestedModel missing(StringsFile::read(dir.filePath(QStringLiteral("none"))).root);
     QCOMPARE(missing.rowCount(), 0);
     QCOMPARE(missing.columnCount(), 1);
 }
@@ -253,8 +268,8 @@ void TestTreeModel::valuesOutliveTheText()
 {
     // Text that only points at the caller's characters, which change after the model is built.
     QChar characters[] = {u'a', u'b', u'\n', u' ', u' ', u' ', u' ', u'c', u'\n', u'd'};
-    auto borrowed = std::make_unique<TreeModel>(
-        stringsHeader, QString::fromRawData(characters, std::size(characters)));
+    auto borrowed = std::make_unique<TestedModel>(
+        StringsFile::parse(QString::fromRawData(characters, std::size(characters))));
     std::fill(std::begin(characters), std::end(characters), QChar(u'X'));
     QCOMPARE(dump(*borrowed), QStringLiteral("ab{c},d"));
 
@@ -262,7 +277,7 @@ void TestTreeModel::valuesOutliveTheText()
     // takes the freed memory next.
     QString text = QStringLiteral("first\n    second\nthird\n").repeated(1000);
     text.detach();
-    auto model = std::make_unique<TreeModel>(stringsHeader, text);
+    auto model = std::make_unique<TestedModel>(StringsFile::parse(text));
     text.clear();
     const QVariant first = model->index(0, 0).data();
     const QVariant second = model->index(0, 0, model->index(0, 0)).data();
@@ -284,18 +299,20 @@ void TestTreeModel::takenRowOutlivesTheModel()
 {
     const QByteArray lines("P\n    a\n        deep\n    b\nQ\n");
     constexpr int copies = 200;
-    auto model
-        = std::make_unique<TreeModel>(stringsHeader, QString::fromLatin1(lines).repeated(copies));
-    const auto taken = model->takeRow(0, QModelIndex());
+    auto model = std::make_unique<TestedModel>(
+        StringsFile::parse(QString::fromLatin1(lines).repeated(copies)));
+    auto taken = model->takeRow(0, QModelIndex());
     QVERIFY(taken);
     model.reset();
     const QString filler(lines.size() * copies, u'X');
 
     QCOMPARE(taken->parentNode(), nullptr);
     QCOMPARE(taken->childAt(1)->parentNode(), taken.get());
+    TreeNode holder(QList<QVariant>(1));
+    QVERIFY(holder.insertChildNode(0, std::move(taken)));
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(taken->writeSubtree(&buffer, 0));
+    QVERIFY(StringsFile::write(&buffer, holder));
     QCOMPARE(buffer.data(), QByteArray("P\n    a\n        deep\n    b\n"));
 }
 
@@ -304,7 +321,7 @@ void TestTreeModel::longTextIsCopiedOnce()
     // A view asks for a shown text at every paint, and a line of megabytes copied each time
     // would stall it.
     const QString text = QString(1000000, u'x') + QStringLiteral("\nshort\n");
-    const TreeModel model(stringsHeader, text);
+    const TestedModel model(StringsFile::parse(text));
     const QString first = model.index(0, 0).data().toString();
     const QString again = model.index(0, 0).data(Qt::EditRole).toString();
     QCOMPARE(first.size(), 1000000);
@@ -337,9 +354,9 @@ void TestTreeModel::writer()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
-    const TreeModel model(stringsHeader, text);
+    const TestedModel model(StringsFile::parse(text));
     QString error;
-    QVERIFY2(model.writeToFile(path, &error), qPrintable(error));
+    QVERIFY2(StringsFile::save(path, model.rootNode(), nullptr, &error), qPrintable(error));
     QVERIFY(QFile::exists(path));
     QCOMPARE(fileBytes(path), nativeLines(bytes));
 }
@@ -349,19 +366,19 @@ void TestTreeModel::roundTrip()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
-    const TreeModel model(stringsHeader,
+    const TestedModel model(StringsFile::parse(
         QString::fromUtf16(u"bank\n    main account\n    savings\n        old\nmail\n"
-                           "    \u00E9-mail\nforum\n"));
+                           "    \u00E9-mail\nforum\n")));
     const QString tree
         = QString::fromUtf16(u"bank{main account,savings{old}},mail{\u00E9-mail},forum");
     QCOMPARE(dump(model), tree);
 
-    QVERIFY(model.writeToFile(path));
+    QVERIFY(StringsFile::save(path, model.rootNode()));
     const QByteArray first = fileBytes(path);
-    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    const TestedModel reloaded(StringsFile::read(path).root);
     QCOMPARE(dump(reloaded), tree);
 
-    QVERIFY(reloaded.writeToFile(path));
+    QVERIFY(StringsFile::save(path, reloaded.rootNode()));
     QCOMPARE(fileBytes(path), first);
 }
 
@@ -423,9 +440,10 @@ void TestTreeModel::restOfLineKept()
     const auto written = [](const TreeModel &model) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        return model.writeTo(&buffer) ? buffer.data() : QByteArray("write failed");
+        return StringsFile::write(&buffer, model.rootNode()) ? buffer.data()
+                                                             : QByteArray("write failed");
     };
-    TreeModel model(stringsHeader, StringsFile::decode(file));
+    TestedModel model(StringsFile::parse(StringsFile::decode(file)));
     QCOMPARE(indexAt(model, path).data().toString(), value);
     QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
     // The note is what the tree shows of it: the tool tip and the screen reader's description.
@@ -434,7 +452,7 @@ void TestTreeModel::restOfLineKept()
     QCOMPARE(indexAt(model, path).data(Qt::AccessibleDescriptionRole), note);
     QCOMPARE(written(model), saved);
 
-    const TreeModel reloaded(stringsHeader, StringsFile::decode(saved));
+    const TestedModel reloaded(StringsFile::parse(StringsFile::decode(saved)));
     QCOMPARE(dump(reloaded), dump(model));
     QCOMPARE(nodeAt(reloaded, path)->restOfLine(), rest);
     QCOMPARE(written(reloaded), saved);
@@ -496,16 +514,16 @@ void TestTreeModel::lossyValues()
     QVERIFY(dir.isValid());
     const QString file = StringsFile::pathIn(dir.path());
 
-    const TreeModel raw(stringsHeader, text);
+    const TestedModel raw(StringsFile::parse(text));
     QVERIFY(nodeAt(raw, path)->setValue(0, value));
-    QVERIFY(raw.writeToFile(file));
-    QCOMPARE(dump(TreeModel(stringsHeader, StringsFile::read(file))), rawReloaded);
+    QVERIFY(StringsFile::save(file, raw.rootNode()));
+    QCOMPARE(dump(TestedModel(StringsFile::read(file).root)), rawReloaded);
 
-    TreeModel typed(stringsHeader, text);
+    TestedModel typed(StringsFile::parse(text));
     typed.setData(indexAt(typed, path), value);
     QCOMPARE(dump(typed), edited);
-    QVERIFY(typed.writeToFile(file));
-    QCOMPARE(dump(TreeModel(stringsHeader, StringsFile::read(file))), edited);
+    QVERIFY(StringsFile::save(file, typed.rootNode()));
+    QCOMPARE(dump(TestedModel(StringsFile::read(file).root)), edited);
 }
 
 void TestTreeModel::savingReplacesTheOldFile()
@@ -518,8 +536,8 @@ void TestTreeModel::savingReplacesTheOldFile()
     old.write("a much longer old content that must go away entirely\n");
     old.close();
 
-    const TreeModel model(stringsHeader, QStringLiteral("A\n"));
-    QVERIFY(model.writeToFile(path));
+    const TestedModel model(StringsFile::parse(QStringLiteral("A\n")));
+    QVERIFY(StringsFile::save(path, model.rootNode()));
     QCOMPARE(fileBytes(path), nativeLines("A\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {QStringLiteral("varnikstrings.txt")});
@@ -589,7 +607,7 @@ void TestTreeModel::setData()
     QFETCH(bool, result);
     QFETCH(QString, stored);
 
-    TreeModel model(stringsHeader, QStringLiteral("top\n    old\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("top\n    old\n")));
     const QModelIndex index = model.index(0, 0, model.index(0, 0));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
@@ -632,11 +650,11 @@ void TestTreeModel::editedTextDerivation()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
-    TreeModel model(stringsHeader, QStringLiteral("A\nB\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("A\nB\n")));
     QVERIFY(model.setData(model.index(0, 0), typed));
     QCOMPARE(derivedHex(model.index(0, 0).data().toString()), password);
-    QVERIFY(model.writeToFile(path));
-    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    QVERIFY(StringsFile::save(path, model.rootNode()));
+    const TestedModel reloaded(StringsFile::read(path).root);
     QCOMPARE(reloaded.rowCount(), 2);
     QCOMPARE(derivedHex(reloaded.index(0, 0).data().toString()), password);
 }
@@ -654,7 +672,7 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
     for (int round = 0; round < 1000; ++round) {
         const QString typed = randomText(random);
         const QString units = unitsOf(typed);
-        TreeModel model(stringsHeader, QStringLiteral("top\nedited\n    child\nlast\n"));
+        TestedModel model(StringsFile::parse(QStringLiteral("top\nedited\n    child\nlast\n")));
         const QModelIndex index = model.index(1, 0);
         if (!model.setData(index, typed)) {
             // Refused only when nothing but white space and line breaks was typed.
@@ -677,8 +695,8 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
         const QString password = derivedHex(kept);
         QVERIFY2(password == referenceHex(kept), qPrintable(units));
 
-        QVERIFY(model.writeToFile(path));
-        const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+        QVERIFY(StringsFile::save(path, model.rootNode()));
+        const TestedModel reloaded(StringsFile::read(path).root);
         const QModelIndex again = reloaded.index(1, 0);
         QVERIFY2(reloaded.rowCount() == 3 && reloaded.rowCount(again) == 1, qPrintable(units));
         QVERIFY2(again.data().toString() == kept, qPrintable(units));
@@ -717,7 +735,7 @@ void TestTreeModel::invalidRanges()
     QFETCH(bool, result);
 
     // Two top-level rows and two columns, so "past end" means the same for both.
-    TreeModel model(stringsHeader, QStringLiteral("A\n    a\nB\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n    a\nB\n")));
     QVERIFY(model.insertColumns(1, 1));
     const QString before = dump(model);
 
@@ -748,7 +766,7 @@ void TestTreeModel::invalidRanges()
 
 void TestTreeModel::headers()
 {
-    TreeModel model(stringsHeader, QStringLiteral("A\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n")));
     QCOMPARE(
         model.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("Strings")));
     QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DisplayRole).isValid());
@@ -776,13 +794,13 @@ void TestTreeModel::headers()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
-    QVERIFY(model.writeToFile(path));
+    QVERIFY(StringsFile::save(path, model.rootNode()));
     QCOMPARE(fileBytes(path), nativeLines("A\t\n"));
 }
 
 void TestTreeModel::indexesAndFlags()
 {
-    TreeModel model(stringsHeader, QStringLiteral("A\n    a1\n    a2\nB\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n    a1\n    a2\nB\n")));
     const QModelIndex a = model.index(0, 0);
     const QModelIndex a2 = model.index(1, 0, a);
     QVERIFY(a.isValid());
@@ -796,27 +814,35 @@ void TestTreeModel::indexesAndFlags()
     QVERIFY(!model.index(2, 0).isValid());
     QVERIFY(!model.index(-1, 0).isValid());
     QVERIFY(!model.index(0, 0, model.index(1, 0)).isValid());
+    // No index for a column that the model does not have.
+    QVERIFY(!model.index(0, 5).isValid());
+    QVERIFY(!model.index(0, 1).isValid());
+    QVERIFY(!model.index(0, -1).isValid());
+    QVERIFY(!model.index(0, 1, a).isValid());
 
     QCOMPARE(int(model.flags(a2)), 35);
     QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
     QVERIFY(!model.data(QModelIndex()).isValid());
     QVERIFY(!model.data(a, Qt::ToolTipRole).isValid());
 
-    // With a second column: a parent in column 1 has no child indexes, but still counts the
-    // children of its node.
+    // With a second column: only column 0 has children, so a parent in column 1 has neither
+    // rows nor child indexes, as views and proxies expect.
     QVERIFY(model.insertColumns(1, 1));
     QCOMPARE(model.columnCount(a), 2);
     const QModelIndex aSecond = model.index(0, 1);
     QVERIFY(aSecond.isValid());
     QVERIFY(!model.data(aSecond).isValid());
     QVERIFY(!model.index(0, 0, aSecond).isValid());
-    QCOMPARE(model.rowCount(aSecond), 2);
+    QCOMPARE(model.rowCount(aSecond), 0);
+    QVERIFY(!model.hasChildren(aSecond));
+    QCOMPARE(model.rowCount(a), 2);
     QCOMPARE(model.parent(model.index(0, 1, a)), a);
+    QVERIFY(!model.index(0, 2, a).isValid());
 }
 
 void TestTreeModel::removingLastColumnRemovesAllRows()
 {
-    TreeModel model(stringsHeader, QStringLiteral("A\n    a\nB\n"));
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n    a\nB\n")));
     QVERIFY(model.insertColumns(0, 1));
     QVERIFY(model.removeColumns(1, 1));
     QCOMPARE(model.rowCount(), 2);
@@ -835,9 +861,8 @@ void TestTreeModel::removingLastColumnRemovesAllRows()
 
 void TestTreeModel::underModelTester()
 {
-    TreeModel model(stringsHeader, QStringLiteral("A\n    a1\n        x\n    a2\nB\nC\n    c1\n"));
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-
+    TestedModel model(
+        StringsFile::parse(QStringLiteral("A\n    a1\n        x\n    a2\nB\nC\n    c1\n")));
     const QModelIndex a = model.index(0, 0);
     QVERIFY(model.insertRows(1, 2, a));
     QVERIFY(model.setData(model.index(1, 0, a), QStringLiteral("new")));
@@ -849,17 +874,15 @@ void TestTreeModel::underModelTester()
     QVERIFY(model.removeRows(1, 2));
     QCOMPARE(dump(model), QStringLiteral(",C{c1},"));
 
-    // Columns are changed on a flat tree: a parent in a column past the first counts its
-    // node's children but gives no child index, which the tester reports as a fault.
-    QVERIFY(model.removeRows(0, model.rowCount()));
-    QVERIFY(model.insertRows(0, 3));
+    // Columns change on the nested tree, with values set below the top level.
     QVERIFY(model.insertColumns(1, 2));
     QVERIFY(model.setData(model.index(2, 2), QStringLiteral("z")));
+    QVERIFY(model.setData(model.index(0, 1, model.index(1, 0)), QStringLiteral("y")));
     QVERIFY(model.insertColumns(0, 1));
     QCOMPARE(model.columnCount(), 4);
-    QCOMPARE(dump(model), QStringLiteral("|||,|||,|||z"));
+    QCOMPARE(dump(model), QStringLiteral("|||,|C||{|c1|y|},|||z"));
     QVERIFY(model.removeColumns(1, 2));
-    QCOMPARE(dump(model), QStringLiteral("|,|,|z"));
+    QCOMPARE(dump(model), QStringLiteral("|,|{|},|z"));
     QVERIFY(model.removeColumns(0, 2));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
@@ -886,13 +909,13 @@ void TestTreeModel::deepTreeFromText()
         text.reserve(qsizetype(depth) * (depth + 3) / 2);
         for (int level = 0; level < depth; ++level)
             text += QString(level, u' ') + QStringLiteral("n\n");
-        auto model = std::make_unique<TreeModel>(stringsHeader, text);
+        auto model = std::make_unique<TestedModel>(StringsFile::parse(text));
         text.clear();
         built = chainDepth(model->nodeForIndex(QModelIndex()));
-        saved = model->writeToFile(path);
+        saved = StringsFile::save(path, model->rootNode());
         model.reset();
 
-        TreeModel reloaded(stringsHeader, StringsFile::read(path));
+        TestedModel reloaded(StringsFile::read(path).root);
         reloadedDepth = chainDepth(reloaded.nodeForIndex(QModelIndex()));
         reloaded.removeRows(0, 1);
         afterRemoval = reloaded.rowCount();
@@ -923,9 +946,9 @@ void TestTreeModel::manyLines()
     const QString path = StringsFile::pathIn(dir.path());
     QElapsedTimer timer;
     timer.start();
-    const TreeModel model(stringsHeader, text);
-    QVERIFY(model.writeToFile(path));
-    const TreeModel reloaded(stringsHeader, StringsFile::read(path));
+    const TestedModel model(StringsFile::parse(text));
+    QVERIFY(StringsFile::save(path, model.rootNode()));
+    const TestedModel reloaded(StringsFile::read(path).root);
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 
     QCOMPARE(reloaded.rowCount(), lines / 10 * 9);
@@ -944,7 +967,7 @@ void TestTreeModel::parentsAmongManySiblings()
     QString text;
     for (int group = 0; group < groups; ++group)
         text += QStringLiteral("group %1\n    site\n").arg(group);
-    TreeModel model(stringsHeader, text);
+    TestedModel model(StringsFile::parse(text));
     QVERIFY(model.removeRows(0, 1));
     QVERIFY(model.insertRows(1, 2));
     QCOMPARE(model.rowCount(), groups + 1);

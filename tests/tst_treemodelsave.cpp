@@ -1,6 +1,5 @@
 // Tests of failed saves: the old strings file stays as it was and nothing is left behind.
 #include "model/stringsfile.h"
-#include "model/treemodel.h"
 #include "scratchmount.h"
 #include "testfiles.h"
 
@@ -11,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -20,7 +20,6 @@
 
 namespace {
 
-const QStringList headers {QStringLiteral("Strings")};
 const QByteArray oldContent("old site\n    old account\n");
 
 bool isRoot()
@@ -157,9 +156,9 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
     }
 
     const QStringList before = listing(work);
-    const TreeModel model(headers, QStringLiteral("new site\n    new account\n"));
+    const auto tree = StringsFile::parse(QStringLiteral("new site\n    new account\n"));
     QString error;
-    QVERIFY(!model.writeToFile(target, &error));
+    QVERIFY(!StringsFile::save(target, *tree, nullptr, &error));
     QVERIFY(!error.isEmpty());
 
     QCOMPARE(listing(work), before);
@@ -201,10 +200,12 @@ void TestTreeModelSave::fullDisk()
     }
 
     const QStringList before = listing(work);
-    const TreeModel model(headers, largeTree());
+    const auto tree = StringsFile::parse(largeTree());
     QString error;
-    QVERIFY(!model.writeToFile(oldFile, &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!StringsFile::save(oldFile, *tree, nullptr, &error));
+    // The disk fills part way through a block, which the file takes without an error; the
+    // reason must still be the disk's.
+    QCOMPARE(error, qt_error_string(ENOSPC));
     QCOMPARE(fileBytes(oldFile), oldContent);
     QCOMPARE(listing(work), before);
 }

@@ -1,8 +1,8 @@
-// Tests of the tree node: range checks, whole-tree column changes, writing and deep trees.
+// Tests of the tree node: range checks, whole-tree column changes and deep trees.
+#include "model/stringsfile.h"
 #include "model/treenode.h"
 #include "treetesthelpers.h"
 
-#include <QBuffer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -10,23 +10,6 @@
 #include <climits>
 
 namespace {
-
-// A device that takes and counts every byte, for output too large to keep.
-class CountingDevice : public QIODevice
-{
-public:
-    qint64 count = 0;
-    qint64 writeCalls = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 size) override
-    {
-        count += size;
-        ++writeCalls;
-        return size;
-    }
-};
 
 // Root "h" with A{a}, B, C.
 std::unique_ptr<TreeNode> makeFixture()
@@ -66,13 +49,6 @@ bool rowsMatchPositions(const TreeNode *node)
     return true;
 }
 
-QByteArray writtenSubtree(const TreeNode *node, int depth)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return node->writeSubtree(&buffer, depth) ? buffer.data() : QByteArray("write failed");
-}
-
 } // namespace
 
 class TestTreeNode : public QObject
@@ -85,11 +61,6 @@ private slots:
     void valueAndChildAccess();
     void rowsFollowInsertionsAndRemovals();
     void columnChangeReachesBelowRefusingNodes();
-    void writeSubtree_data();
-    void writeSubtree();
-    void writeChildNodesSkipsTheNodeItself();
-    void writeLargeTreeInBlocks();
-    void writeReportsRefusingDevice();
     void deepChainNeedsNoDeepStack();
 };
 
@@ -270,97 +241,6 @@ void TestTreeNode::columnChangeReachesBelowRefusingNodes()
     QCOMPARE(z->countValues(), 3);
 }
 
-void TestTreeNode::writeSubtree_data()
-{
-    QTest::addColumn<int>("depth");
-    QTest::addColumn<QList<QVariant>>("values");
-    QTest::addColumn<QByteArray>("bytes");
-
-    const QList<QVariant> one {QStringLiteral("A")};
-    QTest::newRow("top level") << 0 << one << QByteArray("A\n    B\n        G\n    C\n");
-    QTest::newRow("one level down")
-        << 1 << one << QByteArray("    A\n        B\n            G\n        C\n");
-    QTest::newRow("null value") << 0 << QList<QVariant>(1)
-                                << QByteArray("\n    B\n        G\n    C\n");
-    QTest::newRow("columns joined by tabs")
-        << 0 << QList<QVariant> {QStringLiteral("x"), QVariant(), QStringLiteral("z")}
-        << QByteArray("x\t\tz\n    B\n        G\n    C\n");
-    QTest::newRow("latin-1 and beyond")
-        << 0 << QList<QVariant> {QString::fromUtf16(u"\u00E9\u00FF\u0100\u20AC\U0001F600.")}
-        << QByteArray("\xE9\xFF????.\n    B\n        G\n    C\n");
-}
-
-void TestTreeNode::writeSubtree()
-{
-    QFETCH(int, depth);
-    QFETCH(QList<QVariant>, values);
-    QFETCH(QByteArray, bytes);
-
-    TreeNode node(values);
-    node.insertChildNodes(0, 2, 1);
-    node.childAt(0)->setValue(0, QStringLiteral("B"));
-    node.childAt(1)->setValue(0, QStringLiteral("C"));
-    node.childAt(0)->insertChildNodes(0, 1, 1);
-    node.childAt(0)->childAt(0)->setValue(0, QStringLiteral("G"));
-
-    QCOMPARE(writtenSubtree(&node, depth), bytes);
-}
-
-void TestTreeNode::writeChildNodesSkipsTheNodeItself()
-{
-    const std::unique_ptr<TreeNode> root = makeFixture();
-    QBuffer buffer;
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(root->writeChildNodes(&buffer, 0));
-    QCOMPARE(buffer.data(), QByteArray("A\n    a\nB\nC\n"));
-
-    TreeNode empty(QList<QVariant> {QStringLiteral("h")});
-    QBuffer nothing;
-    QVERIFY(nothing.open(QIODevice::WriteOnly));
-    QVERIFY(empty.writeChildNodes(&nothing, 0));
-    QVERIFY(nothing.data().isEmpty());
-}
-
-void TestTreeNode::writeLargeTreeInBlocks()
-{
-    // Enough lines to span many output blocks; every line must arrive once, in order.
-    TreeNode root(QList<QVariant> {QStringLiteral("h")});
-    QByteArray expected;
-    root.insertChildNodes(0, 300, 1);
-    for (int row = 0; row < 300; ++row) {
-        TreeNode *child = root.childAt(row);
-        child->setValue(0, QStringLiteral("top%1").arg(row));
-        expected += "top" + QByteArray::number(row) + '\n';
-        child->insertChildNodes(0, 50, 1);
-        for (int inner = 0; inner < 50; ++inner) {
-            child->childAt(inner)->setValue(0, QStringLiteral("leaf%1.%2").arg(row).arg(inner));
-            expected
-                += "    leaf" + QByteArray::number(row) + '.' + QByteArray::number(inner) + '\n';
-        }
-    }
-
-    QBuffer buffer;
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(root.writeChildNodes(&buffer, 0));
-    QCOMPARE(buffer.data(), expected);
-
-    // The lines go to the device in large blocks, not one by one.
-    CountingDevice device;
-    QVERIFY(device.open(QIODevice::WriteOnly));
-    QVERIFY(root.writeChildNodes(&device, 0));
-    QCOMPARE(device.count, qint64(expected.size()));
-    QVERIFY2(device.writeCalls < 20, QByteArray::number(device.writeCalls).constData());
-}
-
-void TestTreeNode::writeReportsRefusingDevice()
-{
-    const std::unique_ptr<TreeNode> root = makeFixture();
-    QBuffer readOnly;
-    QVERIFY(readOnly.open(QIODevice::ReadOnly));
-    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
-    QVERIFY(!root->childAt(0)->writeSubtree(&readOnly, 0));
-}
-
 void TestTreeNode::deepChainNeedsNoDeepStack()
 {
     constexpr int depth = 10000;
@@ -376,7 +256,7 @@ void TestTreeNode::deepChainNeedsNoDeepStack()
         builtDepth = chainDepth(chain.get());
         CountingDevice device;
         device.open(QIODevice::WriteOnly);
-        if (chain->writeChildNodes(&device, 0))
+        if (StringsFile::write(&device, *chain))
             written = device.count;
 
         std::unique_ptr<TreeNode> deep = makeChain(deepDepth);

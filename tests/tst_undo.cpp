@@ -324,7 +324,8 @@ void TestUndo::shortcutsBelongToTheWindow()
 // back with its subtree and its texts as loaded from the file.
 void TestUndo::modelTakesAndRestoresRows()
 {
-    TreeModel model(QStringList {QStringLiteral("Strings")}, QString::fromLatin1(nested));
+    TreeModel model(
+        QStringList {QStringLiteral("Strings")}, StringsFile::parse(QString::fromLatin1(nested)));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex p = model.index(0, 0);
 
@@ -341,7 +342,7 @@ void TestUndo::modelTakesAndRestoresRows()
     QVERIFY(model.restoreRow(1, QModelIndex(), model.takeRow(0, QModelIndex())));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(model.writeTo(&buffer));
+    QVERIFY(StringsFile::write(&buffer, model.rootNode()));
     QCOMPARE(buffer.data(), QByteArray("Q\nP\n    a\n        deep\n    b\n"));
     QCOMPARE(model.parent(model.index(0, 0, model.index(1, 0))), model.index(1, 0));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/mainwindow.h"
+#include "model/stringsfile.h"
 #include "model/treemodel.h"
 
 #include <QAction>
@@ -89,7 +90,8 @@ struct WindowFixture
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        return model->writeTo(&buffer) ? buffer.data() : QByteArray("<write failed>");
+        return StringsFile::write(&buffer, model->rootNode()) ? buffer.data()
+                                                              : QByteArray("<write failed>");
     }
 
     // The widget that takes the keys: an open menu, or the focus widget; after a message box the
