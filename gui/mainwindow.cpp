@@ -23,6 +23,7 @@
 #include "gui/treeselection.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
+#include "ui_mainwindow.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
+    , form(std::make_unique<Ui::MainWindow>())
     , stringsPopupMenu(nullptr)
     , treeModel(nullptr)
     , stringDelegate(nullptr)
@@ -91,17 +93,17 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
-    form.setupUi(this);
+    form->setupUi(this);
     setWindowIcon(ProgramIcon::icon());
-    form.qcbHashAlgo->addItems(HashCatalogue::names());
-    fingerprintBadge = new FingerprintBadge(form.qlePassword);
-    fingerprintBadge->followHashFunction(form.qcbHashAlgo);
+    form->qcbHashAlgo->addItems(HashCatalogue::names());
+    fingerprintBadge = new FingerprintBadge(form->qlePassword);
+    fingerprintBadge->followHashFunction(form->qcbHashAlgo);
 
     stringsPopupMenu = new QMenu;
-    stringsPopupMenu->addAction(form.insertRowAction);
-    stringsPopupMenu->addAction(form.insertChildAction);
+    stringsPopupMenu->addAction(form->insertRowAction);
+    stringsPopupMenu->addAction(form->insertChildAction);
     stringsPopupMenu->addSeparator();
-    stringsPopupMenu->addAction(form.removeRowAction);
+    stringsPopupMenu->addAction(form->removeRowAction);
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
@@ -110,61 +112,61 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     QFont displayFont;
     displayFont.setFamilies({QStringLiteral("Terminal")});
     displayFont.setStyleHint(QFont::TypeWriter);
-    form.qteVarnikPassword->setFont(displayFont);
-    form.qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
+    form->qteVarnikPassword->setFont(displayFont);
+    form->qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
     const QStringList headers {tr("Strings")};
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
     treeModel = new TreeModel(headers, std::move(strings.root), this);
-    treeSelection = std::make_unique<TreeSelection>(treeModel, form.qtwStrings);
-    form.qtwStrings->setModel(treeModel);
-    stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form.qtwStrings);
-    form.qtwStrings->setItemDelegate(stringDelegate);
-    findField = new FindField(treeSelection.get(), form.qtwStrings);
+    treeSelection = std::make_unique<TreeSelection>(treeModel, form->qtwStrings);
+    form->qtwStrings->setModel(treeModel);
+    stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form->qtwStrings);
+    form->qtwStrings->setItemDelegate(stringDelegate);
+    findField = new FindField(treeSelection.get(), form->qtwStrings);
     connect(findField, &FindField::proxyChanged, this, &MainWindow::showTreeThrough);
     for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
-        form.qtwStrings->resizeColumnToContents(column);
+        form->qtwStrings->resizeColumnToContents(column);
 
-    connectCommand(form.saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
-    connectCommand(form.actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
-    connect(form.exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
+    connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
+    connect(form->exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
     followCurrentNode();
-    connectCommand(form.actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
-    form.qtwStrings->installEventFilter(this);
+    connectCommand(form->actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
+    form->qtwStrings->installEventFilter(this);
     // Desktops other than Windows turn only the menu key into a menu request.
-    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form.qtwStrings);
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form->qtwStrings);
     menuKey->setContext(Qt::WidgetWithChildrenShortcut);
     connectCommand(menuKey, &QShortcut::activated, &MainWindow::showPopupMenuAtCurrentRow);
     connectCommand(
-        form.qtwStrings, &QWidget::customContextMenuRequested, &MainWindow::showPopupMenu);
-    connectCommand(form.insertRowAction, &QAction::triggered, &MainWindow::insertRow);
-    connectCommand(form.removeRowAction, &QAction::triggered, &MainWindow::removeRow);
-    connectCommand(form.insertChildAction, &QAction::triggered, &MainWindow::insertChild);
-    connectCommand(form.characterSetOptionsAction, &QAction::triggered,
+        form->qtwStrings, &QWidget::customContextMenuRequested, &MainWindow::showPopupMenu);
+    connectCommand(form->insertRowAction, &QAction::triggered, &MainWindow::insertRow);
+    connectCommand(form->removeRowAction, &QAction::triggered, &MainWindow::removeRow);
+    connectCommand(form->insertChildAction, &QAction::triggered, &MainWindow::insertChild);
+    connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
     connect(
-        form.clearClipboardAction, &QAction::toggled, clipboard, &Clipboard::setClearAfterDelay);
-    connectCommand(form.actionAbout, &QAction::triggered, &MainWindow::showAboutWindow);
-    connectCommand(form.actionHelp, &QAction::triggered, &MainWindow::showHelp);
+        form->clearClipboardAction, &QAction::toggled, clipboard, &Clipboard::setClearAfterDelay);
+    connectCommand(form->actionAbout, &QAction::triggered, &MainWindow::showAboutWindow);
+    connectCommand(form->actionHelp, &QAction::triggered, &MainWindow::showHelp);
     connectCommand(
-        form.qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
+        form->qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(
-        form.qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
-    connectCommand(form.qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
-    connectCommand(form.qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
+        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
+    connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
+    connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(findField, &FindField::taken, &MainWindow::takeFoundString);
     addCommandKey(findKey, &MainWindow::showFindField);
     addCommandKey(masterPasswordKey, &MainWindow::focusMasterPassword);
     addCommandKey(copyKey, &MainWindow::handleCopyButtonClick);
-    addKeyToToolTip(form.qpbCopy, copyKey);
+    addKeyToToolTip(form->qpbCopy, copyKey);
     addCommandKey(copy8Key, &MainWindow::handleCopy8ButtonClick);
-    addKeyToToolTip(form.qpbCopy8, copy8Key);
+    addKeyToToolTip(form->qpbCopy8, copy8Key);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
-        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form.qtwStrings);
+        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
     addCommandKey(
-        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form.qtwStrings);
+        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
 
     createUndoActions();
     updateActions();
@@ -190,9 +192,9 @@ TreeModel *MainWindow::model() const
 void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
 {
     if (proxy)
-        form.qtwStrings->setModel(proxy);
+        form->qtwStrings->setModel(proxy);
     else
-        form.qtwStrings->setModel(treeModel);
+        form->qtwStrings->setModel(treeModel);
     followCurrentNode();
     updateActions();
 }
@@ -222,7 +224,7 @@ void MainWindow::showFindField()
 // is there.
 void MainWindow::takeFoundString()
 {
-    if (form.qlePassword->text().isEmpty())
+    if (form->qlePassword->text().isEmpty())
         focusMasterPassword();
     else
         handleMakeVarnikButtonClick();
@@ -230,22 +232,22 @@ void MainWindow::takeFoundString()
 
 void MainWindow::focusMasterPassword()
 {
-    form.qlePassword->setFocus(Qt::ShortcutFocusReason);
+    form->qlePassword->setFocus(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::followCurrentNode()
 {
     // A node can become current without being selected, as the first one does on Tab. Setting a
     // model gives the view a new selection model.
-    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(form->qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &MainWindow::updateActions);
 }
 
 void MainWindow::updateActions()
 {
     const bool hasCurrent = treeSelection->current().isValid();
-    form.insertRowAction->setEnabled(hasCurrent);
-    form.removeRowAction->setEnabled(hasCurrent);
+    form->insertRowAction->setEnabled(hasCurrent);
+    form->removeRowAction->setEnabled(hasCurrent);
 }
 
 // The tree commands show the whole tree first, so that the user sees what they change, and leave
@@ -255,7 +257,7 @@ void MainWindow::insertChild()
     findField->closeFind();
     const int steps = undoStack.index();
     undoStack.push(new InsertChildCommand(treeSelection.get(), treeSelection->current()));
-    QTreeView *tree = form.qtwStrings;
+    QTreeView *tree = form->qtwStrings;
     tree->setFocus(Qt::OtherFocusReason);
     // What the user types next names the new child.
     if (undoStack.index() != steps) {
@@ -271,13 +273,13 @@ void MainWindow::insertRow()
 {
     findField->closeFind();
     undoStack.push(new InsertRowCommand(treeSelection.get(), treeSelection->current()));
-    form.qtwStrings->setFocus(Qt::OtherFocusReason);
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::removeRow()
 {
     findField->closeFind();
-    form.qtwStrings->setFocus(Qt::OtherFocusReason);
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
     // Without a current node there is nothing to remove, and a refused command would still cut
     // off the steps that could be redone.
     const QModelIndex current = treeSelection->current();
@@ -309,11 +311,11 @@ CharacterSetSelection MainWindow::characterSetSelection() const
 void MainWindow::loadSettings()
 {
     const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
-    form.qcbHashAlgo->setCurrentIndex(stored.hashIndex);
+    form->qcbHashAlgo->setCurrentIndex(stored.hashIndex);
     // As the dialog would hold it, so that the count and a derivation agree with the dialog
     // before it is built.
     loadedSelection = stored.selection.withOneMode();
-    form.clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
+    form->clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
 }
 
 void MainWindow::saveSettings()
@@ -324,9 +326,9 @@ void MainWindow::saveSettings()
 SettingsFile::Values MainWindow::currentSettings() const
 {
     SettingsFile::Values settings;
-    settings.hashIndex = form.qcbHashAlgo->currentIndex();
+    settings.hashIndex = form->qcbHashAlgo->currentIndex();
     settings.selection = characterSetSelection();
-    settings.clearClipboardAfter30Seconds = form.clearClipboardAction->isChecked();
+    settings.clearClipboardAfter30Seconds = form->clearClipboardAction->isChecked();
     return settings;
 }
 
@@ -366,61 +368,61 @@ void MainWindow::handleCharacterSetOptions()
 
 void MainWindow::handleHideStateChanged(int)
 {
-    form.qlePassword->setEchoMode(
-        form.qcbHide->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
+    form->qlePassword->setEchoMode(
+        form->qcbHide->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void MainWindow::handleMakeVarnikButtonClick()
 {
     // Making the password ends its editing, also when the focus stays in the field.
-    fingerprintBadge->showFingerprintOf(form.qlePassword->text());
-    form.qteVarnikPassword->clear();
+    fingerprintBadge->showFingerprintOf(form->qlePassword->text());
+    form->qteVarnikPassword->clear();
 
     const QString publicString = treeSelection->current().data(Qt::DisplayRole).toString();
-    const DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
-        form.qcbHashAlgo->currentIndex(), characterSetSelection());
+    const DerivationResult result = Derivation::derive(publicString, form->qlePassword->text(),
+        form->qcbHashAlgo->currentIndex(), characterSetSelection());
 
     if (result.status != DerivationResult::Ok) {
         DerivationWarning::show(this, result.status);
         return;
     }
     if (result.hexadecimal)
-        form.qteVarnikPassword->insertPlainText(result.text);
+        form->qteVarnikPassword->insertPlainText(result.text);
     else
-        form.qteVarnikPassword->appendPlainText(result.text);
+        form->qteVarnikPassword->appendPlainText(result.text);
     // The string the password was made from is in sight, however the tree was scrolled.
-    form.qtwStrings->scrollTo(form.qtwStrings->currentIndex());
+    form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
 }
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
     const int count = CharacterSet::characterCount(characterSetSelection());
-    form.qlCurrentCharacterSet->setText(
+    form->qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()
 {
-    const int selected = form.qteVarnikPassword->textCursor().selectedText().length();
-    form.qlCharacterSelected->setText(QStringLiteral("Characters Selected: %1").arg(selected));
+    const int selected = form->qteVarnikPassword->textCursor().selectedText().length();
+    form->qlCharacterSelected->setText(QStringLiteral("Characters Selected: %1").arg(selected));
 }
 
 void MainWindow::copyToClipboard(const QString &text)
 {
     clipboard->copySecret(text);
-    form.qteVarnikPassword->clear();
+    form->qteVarnikPassword->clear();
 }
 
 void MainWindow::handleCopyButtonClick()
 {
-    const PasswordDisplay *display = form.qteVarnikPassword;
+    const PasswordDisplay *display = form->qteVarnikPassword;
     copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
                                                          : display->toPlainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()
 {
-    copyToClipboard(form.qteVarnikPassword->toPlainText().left(8));
+    copyToClipboard(form->qteVarnikPassword->toPlainText().left(8));
 }
 
 void MainWindow::showHelp()
@@ -443,7 +445,7 @@ void MainWindow::showPopupMenu()
 // The keyboard's request: the menu opens at the node that its commands act on.
 void MainWindow::showPopupMenuAtCurrentRow()
 {
-    QTreeView *tree = form.qtwStrings;
+    QTreeView *tree = form->qtwStrings;
     const QModelIndex current = tree->currentIndex();
     // Expands the node's parents and scrolls, so that its row is in sight.
     if (current.isValid())
@@ -465,7 +467,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The menu key's request goes to the tree, which has the focus; a right click's goes to its
     // viewport and reaches showPopupMenu through the tree's signal.
-    if (watched == form.qtwStrings && event->type() == QEvent::ContextMenu
+    if (watched == form->qtwStrings && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
         runCommand([this] { showPopupMenuAtCurrentRow(); });
         return true;
@@ -478,14 +480,14 @@ void MainWindow::undo()
 {
     findField->closeFind();
     undoStack.undo();
-    form.qtwStrings->setFocus(Qt::OtherFocusReason);
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::redo()
 {
     findField->closeFind();
     undoStack.redo();
-    form.qtwStrings->setFocus(Qt::OtherFocusReason);
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::createUndoActions()

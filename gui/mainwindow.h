@@ -5,12 +5,15 @@
 #include "core/charactersetselection.h"
 #include "core/settingsfile.h"
 #include "model/stringsfilestate.h"
-#include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
 
 #include <memory>
+
+namespace Ui {
+class MainWindow;
+}
 
 class CharacterSetSettings;
 class QAbstractProxyModel;
@@ -101,7 +104,8 @@ private:
     bool settingsUnsaved() const;
     bool writeSettings();
 
-    Ui::MainWindow form;
+    // The generated form stays out of every file but the window's own.
+    const std::unique_ptr<Ui::MainWindow> form;
     QMenu *stringsPopupMenu;
     TreeModel *treeModel;
     // The current node, through whatever proxy the view shows the tree.
