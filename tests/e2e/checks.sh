@@ -42,3 +42,25 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# start_scratch PROGRAM: a scratch folder, removed at exit, with a copy of the program in $appdir,
+# where it keeps its files. At exit the program ($app) and every process named in $helpers are
+# killed first.
+start_scratch() {
+    scratch=$(mktemp -d)
+    app=""
+    helpers=""
+    appdir="$scratch/app"
+    mkdir "$appdir"
+    cp "$1" "$appdir/varnik"
+    trap end_scratch EXIT
+    trap 'exit 130' INT TERM
+}
+end_scratch() {
+    local pid
+    for pid in $app $helpers; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}

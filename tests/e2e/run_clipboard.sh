@@ -33,21 +33,7 @@ if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
 fi
 note "Xvfb on $DISPLAY"
 
-scratch=$(mktemp -d)
-app=""
-manager=""
-cleanup() {
-    [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    [[ -n "$manager" ]] && kill "$manager" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-appdir="$scratch/app"
-mkdir "$appdir"
-cp "$program" "$appdir/varnik"
+start_scratch "$program"
 printf 'a\n' >"$appdir/varnikstrings.txt"
 # MD5 in lower-case hex, so that the password is easy to compute here.
 md5_ini='[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n'
@@ -70,12 +56,14 @@ start_manager() {
     : >"$manager_log"
     /usr/bin/python3 "$here/clipboard_manager.py" "$manager_log" "$@" 2>"$scratch/manager.err" &
     manager=$!
+    helpers=$manager
     wait_for 10 grep -qx ready "$manager_log" || abort "the stand-in clipboard manager did not start"
 }
 stop_manager() {
     kill "$manager" 2>/dev/null
     wait "$manager" 2>/dev/null
     manager=""
+    helpers=""
 }
 
 # start_program INI: the program from its directory with that settings file, its window focused.

@@ -32,19 +32,7 @@ if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
 fi
 note "Xvfb on $DISPLAY"
 
-scratch=$(mktemp -d)
-app=""
-cleanup() {
-    [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-appdir="$scratch/app"
-mkdir "$appdir"
-cp "$program" "$appdir/varnik"
+start_scratch "$program"
 printf 'a\n    nested\nz\n' >"$appdir/varnikstrings.txt"
 printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
     >"$appdir/varnik.ini"

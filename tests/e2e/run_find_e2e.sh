@@ -29,19 +29,7 @@ if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
     exec bash "$(dirname "$0")/../onxvfb.sh" bash "$0" "$program"
 fi
 
-scratch=$(mktemp -d)
-app=""
-cleanup() {
-    [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-appdir="$scratch/app"
-mkdir "$appdir"
-cp "$program" "$appdir/varnik"
+start_scratch "$program"
 # SHA-256 in lower-case hexadecimal, so that sha256sum gives the expected password.
 printf '[General]\nSelectedHashfunction=9\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
     >"$appdir/varnik.ini"
