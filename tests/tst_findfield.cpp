@@ -84,12 +84,9 @@ struct FindFixture : WindowFixture
         const QRect row = tree->visualRect(index);
         return row.isValid() && tree->viewport()->rect().contains(row);
     }
-    QString derived(const QString &publicString) const
+    QString derived(const QString &publicString)
     {
-        return Derivation::derive(publicString, masterPassword,
-            window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(),
-            const_cast<MainWindow &>(window).characterSetDialog()->characterSetSelection())
-            .text;
+        return derivedPassword(publicString, masterPassword);
     }
 
     FindField *field;

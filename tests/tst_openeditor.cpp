@@ -261,13 +261,9 @@ void TestOpenEditor::commandStoresTypedText()
 
     f.setCurrent(f.at({1}));
     clickButton(f, "qpbMakeVarnik");
-    const DerivationResult expected = Derivation::derive(secondNode, masterPassword,
-        f.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(),
-        f.window.characterSetDialog()->characterSetSelection());
-    QCOMPARE(expected.status, DerivationResult::Ok);
-    QCOMPARE(
-        f.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))->toPlainText(),
-        expected.text);
+    const QString expected = f.derivedPassword(secondNode, masterPassword);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(f.shownPassword(), expected);
 
     f.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!filesWhenReported.isEmpty());

@@ -169,13 +169,9 @@ void TestTreeProxy::makeVarnikReadsShownNode()
 
     QTest::mouseClick(
         f.window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik")), Qt::LeftButton);
-    const DerivationResult expected = Derivation::derive(QStringLiteral("grape"), masterPassword,
-        f.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(),
-        f.window.characterSetDialog()->characterSetSelection());
-    QCOMPARE(expected.status, DerivationResult::Ok);
-    QCOMPARE(
-        f.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))->toPlainText(),
-        expected.text);
+    const QString expected = f.derivedPassword(QStringLiteral("grape"), masterPassword);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(f.shownPassword(), expected);
 }
 
 // A save writes every node of the model, also those the filter hides.

@@ -2,14 +2,18 @@
 // bytes at hand, shown and active so that the keyboard reaches it.
 #pragma once
 
+#include "core/derivation.h"
+#include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -83,6 +87,22 @@ struct WindowFixture
         for (const int row : path)
             index = model->index(row, 0, index);
         return index;
+    }
+
+    // The password Make Varnik must show for the public string, with the window's hash function
+    // and character set; empty when the derivation refuses.
+    QString derivedPassword(const QString &publicString, const QString &masterPassword)
+    {
+        return Derivation::derive(publicString, masterPassword,
+            window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(),
+            window.characterSetDialog()->characterSetSelection())
+            .text;
+    }
+    // The password the display shows.
+    QString shownPassword() const
+    {
+        return window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))
+            ->toPlainText();
     }
 
     // The bytes a save would write now.
