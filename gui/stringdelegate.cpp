@@ -6,8 +6,11 @@
 #include "gui/treeselection.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include <climits>
@@ -58,6 +61,17 @@ void StringDelegate::setModelData(
         m_undoStack->push(
             new EditTextCommand(m_selection, m_selection->fromView(index), before, after));
     }
+}
+
+bool StringDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    if (event->type() != QEvent::ToolTip || tip.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal),
+        view->viewport(), view->visualRect(index));
+    return true;
 }
 
 void StringDelegate::commitOpenEditor()

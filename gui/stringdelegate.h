@@ -35,6 +35,11 @@ public:
     void setModelData(
         QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    // A note is plain text from the file, shown as it stands: a tool tip would take text that
+    // looks like markup as rich text, and load the images it names.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
     // Stores the text of the editor open on the view's current item and closes the editor, as
     // leaving it does; nothing happens when no editor is open.
     void commitOpenEditor();

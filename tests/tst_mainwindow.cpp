@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -58,6 +60,8 @@ private slots:
     void shownText();
     void longLineIsLaidOutCut();
     void editorKeepsLongLineWhole();
+    void noteShownAsWritten_data();
+    void noteShownAsWritten();
     void exitWritesNothing();
     void hideTogglesEcho();
     void selectionCounter();
@@ -322,6 +326,38 @@ void TestMainWindow::editorKeepsLongLineWhole()
     QCOMPARE(editor->text().size(), line.size());
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(longIndex.data().toString(), QString::fromLatin1(line));
+}
+
+void TestMainWindow::noteShownAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("work account") << QStringLiteral("work account");
+    QTest::newRow("bold markup") << QByteArray("<b>bold</b>") << QStringLiteral("&lt;b&gt;bold");
+    QTest::newRow("an image of a local file")
+        << QByteArray("<img src=\"file:///etc/hostname\">") << QStringLiteral("&lt;img src=");
+    QTest::newRow("ampersand") << QByteArray("a &amp; b") << QStringLiteral("a &amp;amp; b");
+}
+
+// A string's note from the file is its tool tip, shown as the text it is, never as markup.
+void TestMainWindow::noteShownAsWritten()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(QString, shown);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "site\t" + note + "\n"));
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    const QPoint point = tree->visualRect(tree->model()->index(0, 0)).center();
+    QHelpEvent event(QEvent::ToolTip, point, tree->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(tree->viewport(), &event);
+
+    QVERIFY(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    QVERIFY2(QToolTip::text().contains(shown), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
 }
 
 void TestMainWindow::exitWritesNothing()
