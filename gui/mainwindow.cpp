@@ -16,6 +16,7 @@
 #include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
+#include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     followCurrentNode();
     connectCommand(form.actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
     form.qtwStrings->installEventFilter(this);
+    new MenuBarFocus(form.menubar, form.qtwStrings, this);
     // Desktops other than Windows turn only the menu key into a menu request.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form.qtwStrings);
     menuKey->setContext(Qt::WidgetWithChildrenShortcut);
