@@ -54,9 +54,14 @@ bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 // the bytes before the first NUL byte, and what was read before a failed read.
 StringsFileState readFile(const QString &fileName, QString *text)
 {
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return StringsFileState();
+    // Only a regular file is opened: a FIFO would hold the start until some program wrote to it,
+    // and a device or a directory holds no strings. Its contents count as unread.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return StringsFileState(QByteArray());
     if (text)
         text->reserve(file.size());
     QByteArray block(blockSize, Qt::Uninitialized);
@@ -305,7 +310,12 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
 bool StringsFile::save(
     const QString &fileName, const TreeNode &root, StringsFileState *state, QString *errorString)
 {
-    QSaveFile file(fileName);
+    // Through a symbolic link the linked file is replaced, and the link stays. The tree goes whole
+    // into a file of its own first, which then takes the old file's place.
+    const QString target = SaveTarget::resolve(fileName);
+    const QString fresh = SaveTarget::freshNameFor(target);
+    QFile::remove(fresh);
+    QSaveFile file(fresh);
     HashingDevice hashing(&file);
     const auto fail = [&] {
         if (errorString)
@@ -322,8 +332,8 @@ bool StringsFile::save(
             *errorString = file.errorString();
         return false;
     }
-    // QSaveFile renames over the file that a symbolic link points at.
-    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
+    if (!SaveTarget::replace(fresh, target, errorString))
+        return false;
     if (state)
         *state = StringsFileState(hashing.digest());
     return true;
