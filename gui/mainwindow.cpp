@@ -172,6 +172,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     updateActions();
 
     loadSettings();
+    settingsFileState = StringsFile::stateOf(settingsFilePath());
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
@@ -343,8 +344,15 @@ bool MainWindow::settingsUnsaved() const
 // True when the file was written.
 bool MainWindow::writeSettings()
 {
+    const QString path = settingsFilePath();
+    if (!confirmOverwrite(QLatin1String(settingsFileName),
+            settingsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+        return false;
     const SettingsFile::Values settings = currentSettings();
-    if (!SettingsFile::save(settingsFilePath(), settings)) {
+    const bool saved = SettingsFile::save(path, settings);
+    // What is on disk now, also after a failed save, is what the next save compares with.
+    settingsFileState = StringsFile::stateOf(path);
+    if (!saved) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
         return false;
@@ -516,7 +524,8 @@ void MainWindow::createUndoActions()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
-    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+    if (!confirmOverwrite(QLatin1String(stringsFileName),
+            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
@@ -532,17 +541,24 @@ bool MainWindow::writeStrings()
     return true;
 }
 
-bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
+bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk)
 {
     if (risk == StringsFileState::Risk::None)
         return true;
+    const bool strings = fileName == QLatin1String(stringsFileName);
+    const QString shown = strings ? QStringLiteral("the strings shown here")
+                                  : QStringLiteral("the settings chosen here");
     const QString text = risk == StringsFileState::Risk::ChangedOnDisk
-        ? QStringLiteral("varnikstrings.txt was changed by another program since Varnik read it. "
-                         "Overwrite it with the strings shown here?")
-        : QStringLiteral("varnikstrings.txt holds strings that Varnik could not read. "
-                         "Overwrite it with the strings shown here?");
-    return QMessageBox::warning(this, QStringLiteral("Strings Changed on Disk"), text,
-               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+        ? QStringLiteral("%1 was changed by another program since Varnik read it. "
+                         "Overwrite it with %2?")
+              .arg(fileName, shown)
+        : QStringLiteral("%1 holds %2 that Varnik could not read. Overwrite it with %3?")
+              .arg(fileName, strings ? QStringLiteral("strings") : QStringLiteral("settings"),
+                  shown);
+    const QString title = strings ? QStringLiteral("Strings Changed on Disk")
+                                  : QStringLiteral("Settings Changed on Disk");
+    return QMessageBox::warning(
+               this, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Save;
 }
 

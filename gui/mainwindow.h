@@ -95,7 +95,7 @@ private:
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
-    bool confirmOverwrite(StringsFileState::Risk risk);
+    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk);
     bool confirmClose();
     SettingsFile::Values currentSettings() const;
     bool settingsUnsaved() const;
@@ -121,4 +121,6 @@ private:
     StringsFileState stringsFileState;
     // The settings as last read or saved, as the window held them then.
     SettingsFile::Values savedSettings;
+    // The settings file as last read or saved.
+    StringsFileState settingsFileState;
 };
