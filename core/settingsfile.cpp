@@ -78,6 +78,19 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     return values;
 }
 
+ReadingReport SettingsFile::readingReport(const QString &fileName)
+{
+    ReadingReport report;
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return report;
+    if (!info.isFile())
+        report.add(info.fileName(), ReadingReport::Finding::NotAFile);
+    else if (QFile file(fileName); !file.open(QIODevice::ReadOnly))
+        report.add(info.fileName(), ReadingReport::Finding::Unreadable);
+    return report;
+}
+
 bool SettingsFile::save(const QString &fileName, const Values &values)
 {
     // Through a symbolic link the linked file is replaced, and the link stays. The values go into

@@ -117,6 +117,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     const QStringList headers {tr("Strings")};
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
+    unreadReport = strings.report;
     treeModel = new TreeModel(headers, std::move(strings.root), this);
     treeSelection = std::make_unique<TreeSelection>(treeModel, form.qtwStrings);
     form.qtwStrings->setModel(treeModel);
@@ -173,6 +174,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 
     loadSettings();
     settingsFileState = StringsFile::stateOf(settingsFilePath());
+    unreadReport.add(SettingsFile::readingReport(settingsFilePath()));
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
@@ -188,6 +190,19 @@ MainWindow::~MainWindow()
 TreeModel *MainWindow::model() const
 {
     return treeModel;
+}
+
+void MainWindow::warnAboutUnreadFiles()
+{
+    if (unreadReport.isEmpty())
+        return;
+    const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
+                                        "shows what it read, and asks before a save overwrites "
+                                        "what it did not.\n\n%1")
+                             .arg(unreadReport.text());
+    unreadReport = ReadingReport();
+    QMessageBox::warning(
+        this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
 }
 
 void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
