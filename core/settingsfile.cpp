@@ -4,13 +4,12 @@
 #include "core/savetarget.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
@@ -53,21 +52,17 @@ bool writeValues(const QString &fileName, const SettingsFile::Values &values)
     return settings.status() == QSettings::NoError;
 }
 
-// Renames over an existing file, which QFile::rename refuses to do.
-bool replaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-        std::filesystem::path(to.toStdU16String()), error);
-    return !error;
-}
 } // namespace
 
 SettingsFile::Values SettingsFile::load(const QString &fileName)
 {
-    const QSettings settings(fileName, QSettings::IniFormat);
     const CharacterSetSelection defaults;
     Values values;
+    // Only a regular file is opened: reading a FIFO would hold the start.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return values;
+    const QSettings settings(fileName, QSettings::IniFormat);
 
     values.hashIndex = hashIndexFrom(settings.value(hashKey, QStringLiteral("0")));
     for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
@@ -83,25 +78,39 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     return values;
 }
 
+ReadingReport SettingsFile::readingReport(const QString &fileName)
+{
+    ReadingReport report;
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return report;
+    if (!info.isFile())
+        report.add(info.fileName(), ReadingReport::Finding::NotAFile);
+    else if (QFile file(fileName); !file.open(QIODevice::ReadOnly))
+        report.add(info.fileName(), ReadingReport::Finding::Unreadable);
+    return report;
+}
+
 bool SettingsFile::save(const QString &fileName, const Values &values)
 {
-    // Through a symbolic link the linked file is replaced, and the link stays.
+    // Through a symbolic link the linked file is replaced, and the link stays. The values go into
+    // a copy of the file, so that keys and sections of others stay as QSettings keeps them, and
+    // the copy then takes the old file's place.
     const QString target = SaveTarget::resolve(fileName);
-    if (parses(target)) {
-        if (!writeValues(target, values))
-            return false;
-        SaveTarget::syncDirectoryOf(target);
-        return true;
-    }
+    const QString fresh = SaveTarget::freshNameFor(target);
+    QFile::remove(fresh);
+    const bool copied = QFileInfo(target).isFile() && parses(target) && QFile::copy(target, fresh);
     // QSettings still writes over a file that it could not parse, but it keeps reporting that
-    // file's FormatError, which hides whether the write worked. So the values go into a new file
-    // beside it, which then replaces the unreadable one in a single step.
-    const QString freshName = target + QStringLiteral(".new");
-    QFile::remove(freshName);
-    if (writeValues(freshName, values) && replaceFile(freshName, target)) {
-        SaveTarget::syncDirectoryOf(target);
-        return true;
+    // file's FormatError, which hides whether the write worked; and it may know the old file from
+    // its cache and not parse it at all. Such a file is left out, and the values written anew.
+    bool written = writeValues(fresh, values);
+    if (!written && copied) {
+        QFile::remove(fresh);
+        written = writeValues(fresh, values);
     }
-    QFile::remove(freshName);
-    return false;
+    if (!written) {
+        QFile::remove(fresh);
+        return false;
+    }
+    return SaveTarget::replace(fresh, target);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/charactersetselection.h"
+#include "core/readingreport.h"
 
 #include <QString>
 
@@ -18,6 +19,9 @@ public:
 
     // Missing or malformed keys take their defaults; never creates the file.
     static Values load(const QString &fileName);
+    // What load could not read as the file stands: a file that is there but not a regular file,
+    // or not readable.
+    static ReadingReport readingReport(const QString &fileName);
     // Writes all keys and flushes them; false when they did not reach the disk.
     static bool save(const QString &fileName, const Values &values);
 };

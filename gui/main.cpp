@@ -14,5 +14,6 @@ int main(int argc, char *argv[])
     AccessibilitySetup::install();
     MainWindow window;
     window.show();
+    window.warnAboutUnreadFiles();
     return application.exec();
 }

@@ -16,6 +16,7 @@
 #include "gui/helppages.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
+#include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     const QStringList headers {tr("Strings")};
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
+    unreadReport = strings.report;
     treeModel = new TreeModel(headers, std::move(strings.root), this);
     treeSelection = std::make_unique<TreeSelection>(treeModel, form->qtwStrings);
     form->qtwStrings->setModel(treeModel);
@@ -134,6 +136,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     followCurrentNode();
     connectCommand(form->actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
     form->qtwStrings->installEventFilter(this);
+    new MenuBarFocus(form->menubar, form->qtwStrings, this);
     // Desktops other than Windows turn only the menu key into a menu request.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form->qtwStrings);
     menuKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -172,6 +175,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     updateActions();
 
     loadSettings();
+    settingsFileState = StringsFile::stateOf(settingsFilePath());
+    unreadReport.add(SettingsFile::readingReport(settingsFilePath()));
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
@@ -187,6 +192,19 @@ MainWindow::~MainWindow()
 TreeModel *MainWindow::model() const
 {
     return treeModel;
+}
+
+void MainWindow::warnAboutUnreadFiles()
+{
+    if (unreadReport.isEmpty())
+        return;
+    const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
+                                        "shows what it read, and asks before a save overwrites "
+                                        "what it did not.\n\n%1")
+                             .arg(unreadReport.text());
+    unreadReport = ReadingReport();
+    QMessageBox::warning(
+        this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
 }
 
 void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
@@ -343,8 +361,15 @@ bool MainWindow::settingsUnsaved() const
 // True when the file was written.
 bool MainWindow::writeSettings()
 {
+    const QString path = settingsFilePath();
+    if (!confirmOverwrite(QLatin1String(settingsFileName),
+            settingsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+        return false;
     const SettingsFile::Values settings = currentSettings();
-    if (!SettingsFile::save(settingsFilePath(), settings)) {
+    const bool saved = SettingsFile::save(path, settings);
+    // What is on disk now, also after a failed save, is what the next save compares with.
+    settingsFileState = StringsFile::stateOf(path);
+    if (!saved) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
         return false;
@@ -516,7 +541,8 @@ void MainWindow::createUndoActions()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
-    if (!confirmOverwrite(stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+    if (!confirmOverwrite(QLatin1String(stringsFileName),
+            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
@@ -532,17 +558,24 @@ bool MainWindow::writeStrings()
     return true;
 }
 
-bool MainWindow::confirmOverwrite(StringsFileState::Risk risk)
+bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk)
 {
     if (risk == StringsFileState::Risk::None)
         return true;
+    const bool strings = fileName == QLatin1String(stringsFileName);
+    const QString shown = strings ? QStringLiteral("the strings shown here")
+                                  : QStringLiteral("the settings chosen here");
     const QString text = risk == StringsFileState::Risk::ChangedOnDisk
-        ? QStringLiteral("varnikstrings.txt was changed by another program since Varnik read it. "
-                         "Overwrite it with the strings shown here?")
-        : QStringLiteral("varnikstrings.txt holds strings that Varnik could not read. "
-                         "Overwrite it with the strings shown here?");
-    return QMessageBox::warning(this, QStringLiteral("Strings Changed on Disk"), text,
-               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+        ? QStringLiteral("%1 was changed by another program since Varnik read it. "
+                         "Overwrite it with %2?")
+              .arg(fileName, shown)
+        : QStringLiteral("%1 holds %2 that Varnik could not read. Overwrite it with %3?")
+              .arg(fileName, strings ? QStringLiteral("strings") : QStringLiteral("settings"),
+                  shown);
+    const QString title = strings ? QStringLiteral("Strings Changed on Disk")
+                                  : QStringLiteral("Settings Changed on Disk");
+    return QMessageBox::warning(
+               this, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Save;
 }
 

@@ -42,6 +42,9 @@ public:
 
     // The model of the public-string tree, whatever the view shows it through.
     TreeModel *model() const;
+    // Once, after the window is shown: a warning that names what could not be read as the files
+    // stand, if anything.
+    void warnAboutUnreadFiles();
     // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
     void showTreeThrough(QAbstractProxyModel *proxy);
 
@@ -98,7 +101,7 @@ private:
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
-    bool confirmOverwrite(StringsFileState::Risk risk);
+    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk);
     bool confirmClose();
     SettingsFile::Values currentSettings() const;
     bool settingsUnsaved() const;
@@ -123,6 +126,10 @@ private:
     QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
+    // What was not read as the files stand, until the user is told.
+    ReadingReport unreadReport;
     // The settings as last read or saved, as the window held them then.
     SettingsFile::Values savedSettings;
+    // The settings file as last read or saved.
+    StringsFileState settingsFileState;
 };

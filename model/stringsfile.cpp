@@ -52,11 +52,23 @@ bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 // Reads the whole file a block at a time, so that a large file is never held as bytes and as text
 // at once. The digest covers every byte, also those after a NUL byte; text, when asked for, gets
 // the bytes before the first NUL byte, and what was read before a failed read.
-StringsFileState readFile(const QString &fileName, QString *text)
+StringsFileState readFile(const QString &fileName, QString *text, ReadingReport *report = nullptr)
 {
+    const QFileInfo info(fileName);
+    const auto unread = [&](ReadingReport::Finding finding) {
+        if (report)
+            report->add(info.fileName(), finding);
+        return StringsFileState(QByteArray());
+    };
+    if (!info.exists())
+        return StringsFileState();
+    // Only a regular file is opened: a FIFO would hold the start until some program wrote to it,
+    // and a device or a directory holds no strings. Its contents count as unread.
+    if (!info.isFile())
+        return unread(ReadingReport::Finding::NotAFile);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(fileName) ? StringsFileState(QByteArray()) : StringsFileState();
+        return unread(ReadingReport::Finding::Unreadable);
     if (text)
         text->reserve(file.size());
     QByteArray block(blockSize, Qt::Uninitialized);
@@ -65,7 +77,7 @@ StringsFileState readFile(const QString &fileName, QString *text)
     for (;;) {
         const qint64 count = file.read(block.data(), block.size());
         if (count < 0)
-            return StringsFileState(QByteArray());
+            return unread(ReadingReport::Finding::Unreadable);
         if (count == 0)
             return StringsFileState(digest.result());
         digest.addData(QByteArrayView(block.constData(), count));
@@ -73,11 +85,11 @@ StringsFileState readFile(const QString &fileName, QString *text)
             continue;
         // Bytes after the NUL byte were never read into the tree: the file is not known whole.
         if (textEnded)
-            return StringsFileState(QByteArray());
+            return unread(ReadingReport::Finding::CutAtNul);
         const qsizetype before = text->size();
         textEnded = !appendDecoded(*text, block.constData(), count);
         if (textEnded && text->size() - before + 1 < count)
-            return StringsFileState(QByteArray());
+            return unread(ReadingReport::Finding::CutAtNul);
     }
 }
 
@@ -105,6 +117,21 @@ Values valuesOf(QStringView line, qsizetype valueCount, QStringView *rest)
         start = end + 1;
     }
     return values;
+}
+
+// Lines whose indentation holds a tab: the reader counts spaces alone, so they nest nothing.
+int tabIndentedStrings(QStringView text)
+{
+    int count = 0;
+    for (const QStringView line : qTokenize(text, QChar(StringsFile::lineEnd))) {
+        const qsizetype content = std::find_if(line.cbegin(), line.cend(), [](QChar c) {
+            return c != u' ' && c != u'\t';
+        }) - line.cbegin();
+        if (content < line.size() && line.left(content).contains(u'\t')
+            && !line.sliced(content).trimmed().isEmpty())
+            ++count;
+    }
+    return count;
 }
 
 int indentationOf(QStringView line)
@@ -184,8 +211,15 @@ QString StringsFile::pathIn(const QString &directory)
 StringsFile::Reading StringsFile::read(const QString &fileName, int valueCount)
 {
     QString text;
-    StringsFileState state = readFile(fileName, &text);
-    return {parse(text, valueCount), std::move(state)};
+    ReadingReport report;
+    StringsFileState state = readFile(fileName, &text, &report);
+    // The tree keeps what was read, and so the passwords made from it; the user is told.
+    const QString name = QFileInfo(fileName).fileName();
+    if (text.startsWith(QLatin1String("\xEF\xBB\xBF")))
+        report.add(name, ReadingReport::Finding::ByteOrderMark);
+    if (const int tabbed = tabIndentedStrings(text); tabbed > 0)
+        report.add(name, ReadingReport::Finding::TabIndentation, tabbed);
+    return {parse(text, valueCount), std::move(state), std::move(report)};
 }
 
 QString StringsFile::decode(const QByteArray &bytes)
@@ -305,7 +339,12 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
 bool StringsFile::save(
     const QString &fileName, const TreeNode &root, StringsFileState *state, QString *errorString)
 {
-    QSaveFile file(fileName);
+    // Through a symbolic link the linked file is replaced, and the link stays. The tree goes whole
+    // into a file of its own first, which then takes the old file's place.
+    const QString target = SaveTarget::resolve(fileName);
+    const QString fresh = SaveTarget::freshNameFor(target);
+    QFile::remove(fresh);
+    QSaveFile file(fresh);
     HashingDevice hashing(&file);
     const auto fail = [&] {
         if (errorString)
@@ -322,8 +361,8 @@ bool StringsFile::save(
             *errorString = file.errorString();
         return false;
     }
-    // QSaveFile renames over the file that a symbolic link points at.
-    SaveTarget::syncDirectoryOf(SaveTarget::resolve(fileName));
+    if (!SaveTarget::replace(fresh, target, errorString))
+        return false;
     if (state)
         *state = StringsFileState(hashing.digest());
     return true;

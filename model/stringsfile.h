@@ -1,6 +1,7 @@
 // The strings file: its format, read into a tree of nodes and written from one.
 #pragma once
 
+#include "core/readingreport.h"
 #include "model/stringsfilestate.h"
 #include "model/treenode.h"
 
@@ -25,11 +26,13 @@ public:
     static QString pathIn(const QString &directory);
 
     // A tree as read: every node, the root too, has valueCount values; the root's are left for
-    // the column headers. state is that of the file the tree came from.
+    // the column headers. state is that of the file the tree came from; report says what was not
+    // read as the file stands.
     struct Reading
     {
         std::unique_ptr<TreeNode> root;
         StringsFileState state;
+        ReadingReport report;
     };
 
     // Reading: Latin-1, one character per byte, up to the first NUL byte; one node per line,

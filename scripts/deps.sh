@@ -23,6 +23,8 @@ packages=(
     qt6-wayland sway wtype wl-clipboard
     # the install test validates the desktop entry and the AppStream file
     desktop-file-utils appstream
+    # the save tests set an ACL entry and read it back after each save
+    acl
 )
 
 for option in "$@"; do

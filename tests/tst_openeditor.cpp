@@ -252,7 +252,12 @@ void TestOpenEditor::commandStoresTypedText()
     // Insert Child opens the new child's editor, where Escape keeps "[No data]".
     if (command == Command::InsertChildKeys || command == Command::InsertChildPopupKeys
         || command == Command::InsertChildPopupClick) {
-        QVERIFY(QTest::qWaitFor([&f] { return f.editorHasFocus(); }));
+        // A desktop makes the window active again once a menu closes; the offscreen platform
+        // does so only when asked, which keyTarget does.
+        QVERIFY(QTest::qWaitFor([&f] {
+            f.keyTarget();
+            return f.editorHasFocus();
+        }));
         QCOMPARE(f.openEditor()->text(), QStringLiteral("[No data]"));
         f.key(Qt::Key_Escape);
     }

@@ -394,8 +394,8 @@ void TestRobustness::unreadableSettingsFileInReadOnlyDirectory()
     QCOMPARE(entriesOf(dir.path()), QStringList {settingsName});
 }
 
-// The file goes bad after start-up, so the save is the first to read it: it is still replaced and
-// the confirmation is shown.
+// The file goes bad after start-up, so the save is the first to read it: it asks before it
+// overwrites what another program wrote, and is then still replaced and confirmed.
 void TestRobustness::settingsFileBrokenWhileRunning()
 {
     QTemporaryDir dir;
@@ -410,8 +410,9 @@ void TestRobustness::settingsFileBrokenWhileRunning()
         QVERIFY(writeAll(path, randomBytes(99, 3000)));
         hashes->setCurrentIndex(8);
         const QList<ModalWatcher::Box> boxes = runCommand(window, "actionSaveSettings");
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().title, QStringLiteral("Settings Saved"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first().title, QStringLiteral("Settings Changed on Disk"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Settings Saved"));
     }
     QCOMPARE(entriesOf(dir.path()), QStringList {settingsName});
     MainWindow restarted(dir.path(), nullptr);

@@ -38,6 +38,8 @@ private slots:
     void clearClipboardOption_data();
     void clearClipboardOption();
     void saveFailureIsReported();
+    void otherWindowsSaveIsAskedAbout_data();
+    void otherWindowsSaveIsAskedAbout();
 };
 
 void TestSettingsFile::load_data()
@@ -396,6 +398,69 @@ void TestSettingsFile::saveFailureIsReported()
         watcher.boxes[0].text, QStringLiteral("The settings could not be saved to varnik.ini!"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("varnik.ini"))), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"varnik.ini"});
+}
+
+// Two windows on one folder: the second one's Save Settings asks before it puts back the hash
+// function that the first one's save replaced, and does what the answer says.
+void TestSettingsFile::otherWindowsSaveIsAskedAbout_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("savedIndex");
+
+    QTest::newRow("cancel keeps the other save") << QMessageBox::Cancel << 5;
+    QTest::newRow("save writes this window's") << QMessageBox::Save << 2;
+}
+
+void TestSettingsFile::otherWindowsSaveIsAskedAbout()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, savedIndex);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("varnik.ini"));
+    QVERIFY(writeAll(path, "[General]\nSelectedHashfunction=0\n"));
+    MainWindow first(dir.path(), nullptr);
+    MainWindow second(dir.path(), nullptr);
+    const auto saveSettings = [](MainWindow &window, int index) {
+        window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(index);
+        window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+    };
+
+    {
+        ModalWatcher watcher;
+        saveSettings(first, 5);
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Settings Saved"));
+    }
+    QCOMPARE(SettingsFile::load(path).hashIndex, 5);
+
+    const auto answerer = [answer](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        box->button(box->windowTitle() == QLatin1String("Settings Changed on Disk")
+                   ? answer
+                   : QMessageBox::Ok)
+            ->click();
+    };
+    {
+        ModalWatcher watcher(answerer);
+        saveSettings(second, 2);
+        QVERIFY(!watcher.boxes.isEmpty());
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Settings Changed on Disk"));
+        QCOMPARE(watcher.boxes[0].text,
+            QStringLiteral("varnik.ini was changed by another program since Varnik read it. "
+                           "Overwrite it with the settings chosen here?"));
+        QCOMPARE(watcher.boxes[0].buttons, QMessageBox::Save | QMessageBox::Cancel);
+        QCOMPARE(watcher.boxes.size(), answer == QMessageBox::Save ? 2 : 1);
+    }
+    QCOMPARE(SettingsFile::load(path).hashIndex, savedIndex);
+
+    // After its own save, or the refused one, a second save of the same window asks only while
+    // the file is still not the one it wrote.
+    ModalWatcher again(answerer);
+    saveSettings(second, 2);
+    QCOMPARE(again.boxes.first().title,
+        answer == QMessageBox::Save ? QStringLiteral("Settings Saved")
+                                    : QStringLiteral("Settings Changed on Disk"));
 }
 
 QTEST_MAIN(TestSettingsFile)

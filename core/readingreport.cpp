@@ -1,0 +1,60 @@
+// What the program could not read as a file stands, for the one warning at start.
+#include "core/readingreport.h"
+
+#include <QStringList>
+
+void ReadingReport::add(const QString &fileName, Finding finding, int count)
+{
+    m_entries.append({fileName, finding, count});
+}
+
+void ReadingReport::add(const ReadingReport &other)
+{
+    m_entries.append(other.m_entries);
+}
+
+bool ReadingReport::isEmpty() const
+{
+    return m_entries.isEmpty();
+}
+
+QString ReadingReport::text() const
+{
+    QStringList paragraphs;
+    for (const Entry &entry : m_entries) {
+        switch (entry.finding) {
+        case Finding::NotAFile:
+            paragraphs << QStringLiteral("%1 is not a regular file but a folder, a FIFO or a "
+                                         "device, so Varnik did not open it. Put the file itself "
+                                         "in its place.")
+                              .arg(entry.fileName);
+            break;
+        case Finding::Unreadable:
+            paragraphs << QStringLiteral("%1 could not be read. Give your user permission to read "
+                                         "it and start Varnik again.")
+                              .arg(entry.fileName);
+            break;
+        case Finding::CutAtNul:
+            paragraphs << QStringLiteral("%1 holds a NUL byte, and the lines after it were not "
+                                         "read. Remove the NUL byte in a text editor and start "
+                                         "Varnik again.")
+                              .arg(entry.fileName);
+            break;
+        case Finding::ByteOrderMark:
+            paragraphs << QStringLiteral("%1 starts with a UTF-8 byte-order mark, which is part "
+                                         "of the first string and of its password. Save the file "
+                                         "without the mark if that password was made without it.")
+                              .arg(entry.fileName);
+            break;
+        case Finding::TabIndentation:
+            paragraphs << QStringLiteral("%1 has %2 indented with tabs, which are shown at the top "
+                                         "level. Indent them with four spaces per level to nest "
+                                         "them.")
+                              .arg(entry.fileName,
+                                  entry.count == 1 ? QStringLiteral("1 string")
+                                                   : QStringLiteral("%1 strings").arg(entry.count));
+            break;
+        }
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}

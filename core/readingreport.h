@@ -1,0 +1,36 @@
+// What the program could not read as a file stands, for the one warning at start.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class ReadingReport
+{
+public:
+    enum class Finding {
+        // A folder, a FIFO or a device: never opened.
+        NotAFile,
+        Unreadable,
+        // A NUL byte ended the text; the lines after it were not read.
+        CutAtNul,
+        // A UTF-8 byte-order mark, read as three characters of the first string.
+        ByteOrderMark,
+        // Lines indented with tabs, which nest nothing: count says how many.
+        TabIndentation,
+    };
+
+    void add(const QString &fileName, Finding finding, int count = 0);
+    void add(const ReadingReport &other);
+    bool isEmpty() const;
+    // One paragraph per finding, each with what the user can do about it.
+    QString text() const;
+
+private:
+    struct Entry
+    {
+        QString fileName;
+        Finding finding;
+        int count;
+    };
+    QList<Entry> m_entries;
+};
