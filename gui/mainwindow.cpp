@@ -19,6 +19,8 @@
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
+#include "gui/setsitesettingscommand.h"
+#include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treeselection.h"
 #include "model/stringsfile.h"
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextCursor>
 
 #include <utility>
@@ -45,6 +48,8 @@ const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
+// Beside Ctrl+O, the global character set; no line edit or tree view uses it.
+const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
@@ -102,6 +107,13 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     stringsPopupMenu->addAction(form.insertChildAction);
     stringsPopupMenu->addSeparator();
     stringsPopupMenu->addAction(form.removeRowAction);
+    siteSettingsAction = new QAction(QStringLiteral("Settings for This String…"), this);
+    siteSettingsAction->setObjectName(QStringLiteral("siteSettingsAction"));
+    siteSettingsAction->setShortcut(siteSettingsKey);
+    form.actionsMenu->addSeparator();
+    form.actionsMenu->addAction(siteSettingsAction);
+    stringsPopupMenu->addSeparator();
+    stringsPopupMenu->addAction(siteSettingsAction);
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
@@ -141,6 +153,10 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form.insertRowAction, &QAction::triggered, &MainWindow::insertRow);
     connectCommand(form.removeRowAction, &QAction::triggered, &MainWindow::removeRow);
     connectCommand(form.insertChildAction, &QAction::triggered, &MainWindow::insertChild);
+    connectCommand(siteSettingsAction, &QAction::triggered, &MainWindow::editSiteSettings);
+    // Undo, redo and the current node's moves all change the settings in force.
+    connect(treeModel, &QAbstractItemModel::dataChanged, this, &MainWindow::showSettingsInForce);
+    connect(treeModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showSettingsInForce);
     connectCommand(form.characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
     connect(
@@ -173,13 +189,17 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
-    updateCurrentCharacterSetLabel();
+    globalHashToolTip = form.qcbHashAlgo->toolTip();
+    showSettingsInForce();
+    reportUnreadableSettings();
 }
 
 MainWindow::~MainWindow()
 {
     // The context menu has no parent widget, so nothing else would free it.
     delete stringsPopupMenu;
+    // An editor still open stores its text while the widgets go, when the view is half gone.
+    disconnect(treeModel, nullptr, this, nullptr);
 }
 
 TreeModel *MainWindow::model() const
@@ -239,6 +259,8 @@ void MainWindow::followCurrentNode()
     // model gives the view a new selection model.
     connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &MainWindow::updateActions);
+    connect(form.qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &MainWindow::showSettingsInForce);
 }
 
 void MainWindow::updateActions()
@@ -246,6 +268,7 @@ void MainWindow::updateActions()
     const bool hasCurrent = treeSelection->current().isValid();
     form.insertRowAction->setEnabled(hasCurrent);
     form.removeRowAction->setEnabled(hasCurrent);
+    siteSettingsAction->setEnabled(hasCurrent);
 }
 
 // The tree commands show the whole tree first, so that the user sees what they change, and leave
@@ -286,6 +309,38 @@ void MainWindow::removeRow()
     undoStack.push(new RemoveRowCommand(treeSelection.get(), current));
 }
 
+void MainWindow::editSiteSettings()
+{
+    const QModelIndex current = treeSelection->current();
+    if (!current.isValid())
+        return;
+    const TreeNode *node = treeModel->nodeForIndex(current);
+    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
+    const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
+    const QString aboveName = above.source
+        ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
+        : QStringLiteral("the global settings");
+    SiteSettings start;
+    if (own) {
+        start = *own;
+    } else if (above.settings) {
+        start = *above.settings;
+    } else {
+        start.hashIndex = globalHashIndex();
+        start.selection = characterSetSelection();
+    }
+    SiteSettingsDialog dialog(aboveName, start, own.has_value(), this);
+    const int accepted = dialog.exec();
+    form.qtwStrings->setFocus(Qt::OtherFocusReason);
+    // Unchanged settings make no step to undo, and keep a field that could not be read.
+    const std::optional<SiteSettings> chosen = dialog.chosen();
+    if (accepted != QDialog::Accepted || chosen == own)
+        return;
+    const QString before = node->restOfLine();
+    undoStack.push(new SetSiteSettingsCommand(
+        treeSelection.get(), current, before, NodeSettings::restWith(before, chosen)));
+}
+
 void MainWindow::saveStrings()
 {
     writeStrings();
@@ -306,6 +361,55 @@ CharacterSetSelection MainWindow::characterSetSelection() const
     return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
 }
 
+NodeSettings::InForce MainWindow::settingsInForce() const
+{
+    const QModelIndex current = treeSelection->current();
+    return current.isValid() ? NodeSettings::inForce(treeModel->nodeForIndex(current))
+                             : NodeSettings::InForce();
+}
+
+int MainWindow::globalHashIndex() const
+{
+    return hiddenGlobalHashIndex >= 0 ? hiddenGlobalHashIndex : form.qcbHashAlgo->currentIndex();
+}
+
+void MainWindow::showSettingsInForce()
+{
+    QComboBox *box = form.qcbHashAlgo;
+    const NodeSettings::InForce inForce = settingsInForce();
+    if (inForce.settings) {
+        if (hiddenGlobalHashIndex < 0)
+            hiddenGlobalHashIndex = box->currentIndex();
+        // The fingerprint's strength words follow the box.
+        box->setCurrentIndex(inForce.settings->hashIndex);
+        box->setEnabled(false);
+        box->setToolTip(
+            QStringLiteral("The settings of \"%1\" make this password: %2. "
+                           "Strings > Settings for This String… (%3) changes them.")
+                .arg(inForce.source->value(0).toString(), inForce.settings->description(),
+                    siteSettingsKey.toString(QKeySequence::NativeText)));
+    } else if (hiddenGlobalHashIndex >= 0) {
+        box->setCurrentIndex(std::exchange(hiddenGlobalHashIndex, -1));
+        box->setEnabled(true);
+        box->setToolTip(globalHashToolTip);
+    }
+    updateCurrentCharacterSetLabel();
+}
+
+void MainWindow::reportUnreadableSettings()
+{
+    const QList<const TreeNode *> nodes = NodeSettings::unreadable(treeModel->rootNode());
+    if (nodes.isEmpty())
+        return;
+    QStringList names;
+    for (const TreeNode *node : nodes)
+        names << QStringLiteral("\"%1\"").arg(node->value(0).toString());
+    statusBar()->showMessage(
+        QStringLiteral("The own settings on the line of %1 in the strings file cannot be read; "
+                       "the settings above are used.")
+            .arg(names.join(QStringLiteral(", "))));
+}
+
 void MainWindow::loadSettings()
 {
     const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
@@ -324,7 +428,7 @@ void MainWindow::saveSettings()
 SettingsFile::Values MainWindow::currentSettings() const
 {
     SettingsFile::Values settings;
-    settings.hashIndex = form.qcbHashAlgo->currentIndex();
+    settings.hashIndex = globalHashIndex();
     settings.selection = characterSetSelection();
     settings.clearClipboardAfter30Seconds = form.clearClipboardAction->isChecked();
     return settings;
@@ -377,8 +481,13 @@ void MainWindow::handleMakeVarnikButtonClick()
     form.qteVarnikPassword->clear();
 
     const QString publicString = treeSelection->current().data(Qt::DisplayRole).toString();
-    const DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
-        form.qcbHashAlgo->currentIndex(), characterSetSelection());
+    // Own settings make the password the same global choice makes, cut to their length.
+    const NodeSettings::InForce inForce = settingsInForce();
+    DerivationResult result = Derivation::derive(publicString, form.qlePassword->text(),
+        inForce.settings ? inForce.settings->hashIndex : globalHashIndex(),
+        inForce.settings ? inForce.settings->selection : characterSetSelection());
+    if (inForce.settings && inForce.settings->length > 0)
+        result.text.truncate(inForce.settings->length);
 
     if (result.status != DerivationResult::Ok) {
         DerivationWarning::show(this, result.status);
@@ -394,9 +503,14 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
-    const int count = CharacterSet::characterCount(characterSetSelection());
+    const NodeSettings::InForce inForce = settingsInForce();
+    const int count = CharacterSet::characterCount(
+        inForce.settings ? inForce.settings->selection : characterSetSelection());
     form.qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    form.qlCurrentCharacterSet->setToolTip(inForce.settings
+            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
+            : QString());
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()

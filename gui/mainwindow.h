@@ -4,6 +4,7 @@
 
 #include "core/charactersetselection.h"
 #include "core/settingsfile.h"
+#include "model/nodesettings.h"
 #include "model/stringsfilestate.h"
 #include "ui_mainwindow.h"
 
@@ -55,6 +56,7 @@ private slots:
     void insertChild();
     void insertRow();
     void removeRow();
+    void editSiteSettings();
     void saveStrings();
     void saveSettings();
     void handleCharacterSetOptions();
@@ -87,6 +89,13 @@ private:
     void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
     CharacterSetSelection characterSetSelection() const;
+    // The current string's settings: its own or its group's; empty when the global ones apply.
+    NodeSettings::InForce settingsInForce() const;
+    // The hash box and the count label show the settings in force; the box keeps the global
+    // choice aside meanwhile.
+    void showSettingsInForce();
+    int globalHashIndex() const;
+    void reportUnreadableSettings();
     void updateCurrentCharacterSetLabel();
     QString stringsFilePath() const;
     QString settingsFilePath() const;
@@ -103,6 +112,7 @@ private:
 
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
+    QAction *siteSettingsAction;
     TreeModel *treeModel;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> treeSelection;
@@ -114,6 +124,9 @@ private:
     CharacterSetSettings *characterSetSettings;
     CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
+    // The global hash choice while the box shows a string's own; -1 while it shows the global.
+    int hiddenGlobalHashIndex = -1;
+    QString globalHashToolTip;
     Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;
