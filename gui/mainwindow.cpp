@@ -155,8 +155,12 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form.insertChildAction, &QAction::triggered, &MainWindow::insertChild);
     connectCommand(siteSettingsAction, &QAction::triggered, &MainWindow::editSiteSettings);
     // Undo, redo and the current node's moves all change the settings in force.
-    connect(treeModel, &QAbstractItemModel::dataChanged, this, &MainWindow::showSettingsInForce);
-    connect(treeModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showSettingsInForce);
+    modelConnections = {
+        connect(
+            treeModel, &QAbstractItemModel::dataChanged, this, &MainWindow::showSettingsInForce),
+        connect(
+            treeModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showSettingsInForce),
+    };
     connectCommand(form.characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
     connect(
@@ -199,7 +203,8 @@ MainWindow::~MainWindow()
     // The context menu has no parent widget, so nothing else would free it.
     delete stringsPopupMenu;
     // An editor still open stores its text while the widgets go, when the view is half gone.
-    disconnect(treeModel, nullptr, this, nullptr);
+    for (const QMetaObject::Connection &connection : std::as_const(modelConnections))
+        disconnect(connection);
 }
 
 TreeModel *MainWindow::model() const

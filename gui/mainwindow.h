@@ -113,6 +113,8 @@ private:
     Ui::MainWindow form;
     QMenu *stringsPopupMenu;
     QAction *siteSettingsAction;
+    // Cut when the window goes, before the view that the settings in force are read through.
+    QList<QMetaObject::Connection> modelConnections;
     TreeModel *treeModel;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> treeSelection;
