@@ -194,6 +194,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     // already read as the widgets keep them.
     savedSettings = currentSettings();
     globalHashToolTip = form.qcbHashAlgo->toolTip();
+    updateCurrentCharacterSetLabel();
     showSettingsInForce();
     reportUnreadableSettings();
 }
@@ -398,7 +399,7 @@ void MainWindow::showSettingsInForce()
         box->setEnabled(true);
         box->setToolTip(globalHashToolTip);
     }
-    updateCurrentCharacterSetLabel();
+    showCharacterCountInForce();
 }
 
 void MainWindow::reportUnreadableSettings()
@@ -508,9 +509,16 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
+    globalCharacterCount = CharacterSet::characterCount(characterSetSelection());
+    showCharacterCountInForce();
+}
+
+// The global count is the one the dialog last reported; a string's own set counts at once.
+void MainWindow::showCharacterCountInForce()
+{
     const NodeSettings::InForce inForce = settingsInForce();
-    const int count = CharacterSet::characterCount(
-        inForce.settings ? inForce.settings->selection : characterSetSelection());
+    const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
+                                       : globalCharacterCount;
     form.qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
     form.qlCurrentCharacterSet->setToolTip(inForce.settings

@@ -97,6 +97,7 @@ private:
     int globalHashIndex() const;
     void reportUnreadableSettings();
     void updateCurrentCharacterSetLabel();
+    void showCharacterCountInForce();
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
@@ -129,6 +130,7 @@ private:
     // The global hash choice while the box shows a string's own; -1 while it shows the global.
     int hiddenGlobalHashIndex = -1;
     QString globalHashToolTip;
+    int globalCharacterCount = 0;
     Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;

@@ -135,6 +135,13 @@ void TestSiteSettingsWindow::settingsMakeTheGlobalChoicesPasswords()
     QVERIFY(label->text().contains(" 94 characters"));
 
     // The tree marks the nodes with own settings and names them; notes stay notes.
+    const auto width = [&](const QList<int> &path) {
+        return fixture.tree->itemDelegate()
+            ->sizeHint(QStyleOptionViewItem(), fixture.at(path))
+            .width();
+    };
+    QVERIFY(width({1})
+        > width({1, 0}) + fixture.tree->fontMetrics().horizontalAdvance("[own settings]"));
     QCOMPARE(fixture.at({1}).data(TreeModel::OwnSettingsRole).isValid(), true);
     QCOMPARE(fixture.at({1, 0}).data(TreeModel::OwnSettingsRole).isValid(), false);
     QVERIFY(fixture.at({1, 1})
