@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a strings file must load, and the tree they give must write out to a
 // file that reads back to the same nodes, with the same rests of their lines, and saves to the
-// same bytes again.
+// same bytes again, with the same own settings on each node.
+#include "model/nodesettings.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -53,6 +54,9 @@ QList<QStringList> linesOf(const TreeModel &model)
         for (int column = 0; column < node->countValues(); ++column)
             line << node->value(column).toString();
         line << node->restOfLine();
+        // Own settings are read from the rest of the line and must read the same after a save.
+        const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
+        line << (own ? own->toField() : QString());
         lines << line;
         addChildren(node, depth + 1);
     }

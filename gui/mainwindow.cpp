@@ -20,6 +20,8 @@
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/removerowcommand.h"
+#include "gui/setsitesettingscommand.h"
+#include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treeselection.h"
 #include "model/stringsfile.h"
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextCursor>
 
 #include <utility>
@@ -47,6 +50,8 @@ const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
+// Beside Ctrl+O, the global character set; no line edit or tree view uses it.
+const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
@@ -105,6 +110,13 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     stringsPopupMenu->addAction(form->insertChildAction);
     stringsPopupMenu->addSeparator();
     stringsPopupMenu->addAction(form->removeRowAction);
+    siteSettingsAction = new QAction(QStringLiteral("Settings for This String…"), this);
+    siteSettingsAction->setObjectName(QStringLiteral("siteSettingsAction"));
+    siteSettingsAction->setShortcut(siteSettingsKey);
+    form->actionsMenu->addSeparator();
+    form->actionsMenu->addAction(siteSettingsAction);
+    stringsPopupMenu->addSeparator();
+    stringsPopupMenu->addAction(siteSettingsAction);
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
@@ -146,6 +158,14 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form->insertRowAction, &QAction::triggered, &MainWindow::insertRow);
     connectCommand(form->removeRowAction, &QAction::triggered, &MainWindow::removeRow);
     connectCommand(form->insertChildAction, &QAction::triggered, &MainWindow::insertChild);
+    connectCommand(siteSettingsAction, &QAction::triggered, &MainWindow::editSiteSettings);
+    // Undo, redo and the current node's moves all change the settings in force.
+    modelConnections = {
+        connect(
+            treeModel, &QAbstractItemModel::dataChanged, this, &MainWindow::showSettingsInForce),
+        connect(
+            treeModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showSettingsInForce),
+    };
     connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
     connect(
@@ -180,13 +200,19 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
+    globalHashToolTip = form->qcbHashAlgo->toolTip();
     updateCurrentCharacterSetLabel();
+    showSettingsInForce();
+    reportUnreadableSettings();
 }
 
 MainWindow::~MainWindow()
 {
     // The context menu has no parent widget, so nothing else would free it.
     delete stringsPopupMenu;
+    // An editor still open stores its text while the widgets go, when the view is half gone.
+    for (const QMetaObject::Connection &connection : std::as_const(modelConnections))
+        disconnect(connection);
 }
 
 TreeModel *MainWindow::model() const
@@ -196,13 +222,19 @@ TreeModel *MainWindow::model() const
 
 void MainWindow::warnAboutUnreadFiles()
 {
-    if (unreadReport.isEmpty())
+    if (unreadReport.isEmpty() && unreadableSettings.isEmpty())
         return;
+    QStringList paragraphs;
+    if (!unreadReport.isEmpty())
+        paragraphs << unreadReport.text();
+    if (!unreadableSettings.isEmpty())
+        paragraphs << unreadableSettings;
     const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
                                         "shows what it read, and asks before a save overwrites "
                                         "what it did not.\n\n%1")
-                             .arg(unreadReport.text());
+                             .arg(paragraphs.join(QStringLiteral("\n\n")));
     unreadReport = ReadingReport();
+    unreadableSettings.clear();
     QMessageBox::warning(
         this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
 }
@@ -259,6 +291,8 @@ void MainWindow::followCurrentNode()
     // model gives the view a new selection model.
     connect(form->qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &MainWindow::updateActions);
+    connect(form->qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &MainWindow::showSettingsInForce);
 }
 
 void MainWindow::updateActions()
@@ -266,6 +300,7 @@ void MainWindow::updateActions()
     const bool hasCurrent = treeSelection->current().isValid();
     form->insertRowAction->setEnabled(hasCurrent);
     form->removeRowAction->setEnabled(hasCurrent);
+    siteSettingsAction->setEnabled(hasCurrent);
 }
 
 // The tree commands show the whole tree first, so that the user sees what they change, and leave
@@ -306,6 +341,38 @@ void MainWindow::removeRow()
     undoStack.push(new RemoveRowCommand(treeSelection.get(), current));
 }
 
+void MainWindow::editSiteSettings()
+{
+    const QModelIndex current = treeSelection->current();
+    if (!current.isValid())
+        return;
+    const TreeNode *node = treeModel->nodeForIndex(current);
+    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
+    const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
+    const QString aboveName = above.source
+        ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
+        : QStringLiteral("the global settings");
+    SiteSettings start;
+    if (own) {
+        start = *own;
+    } else if (above.settings) {
+        start = *above.settings;
+    } else {
+        start.hashIndex = globalHashIndex();
+        start.selection = characterSetSelection();
+    }
+    SiteSettingsDialog dialog(aboveName, start, own.has_value(), this);
+    const int accepted = dialog.exec();
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
+    // Unchanged settings make no step to undo, and keep a field that could not be read.
+    const std::optional<SiteSettings> chosen = dialog.chosen();
+    if (accepted != QDialog::Accepted || chosen == own)
+        return;
+    const QString before = node->restOfLine();
+    undoStack.push(new SetSiteSettingsCommand(
+        treeSelection.get(), current, before, NodeSettings::restWith(before, chosen)));
+}
+
 void MainWindow::saveStrings()
 {
     writeStrings();
@@ -326,6 +393,57 @@ CharacterSetSelection MainWindow::characterSetSelection() const
     return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
 }
 
+NodeSettings::InForce MainWindow::settingsInForce() const
+{
+    const QModelIndex current = treeSelection->current();
+    return current.isValid() ? NodeSettings::inForce(treeModel->nodeForIndex(current))
+                             : NodeSettings::InForce();
+}
+
+int MainWindow::globalHashIndex() const
+{
+    return hiddenGlobalHashIndex >= 0 ? hiddenGlobalHashIndex : form->qcbHashAlgo->currentIndex();
+}
+
+void MainWindow::showSettingsInForce()
+{
+    QComboBox *box = form->qcbHashAlgo;
+    const NodeSettings::InForce inForce = settingsInForce();
+    if (inForce.settings) {
+        if (hiddenGlobalHashIndex < 0)
+            hiddenGlobalHashIndex = box->currentIndex();
+        // The fingerprint's strength words follow the box.
+        box->setCurrentIndex(inForce.settings->hashIndex);
+        box->setEnabled(false);
+        box->setToolTip(
+            QStringLiteral("The settings of \"%1\" make this password: %2. "
+                           "Strings > Settings for This String… (%3) changes them.")
+                .arg(inForce.source->value(0).toString(), inForce.settings->description(),
+                    siteSettingsKey.toString(QKeySequence::NativeText)));
+    } else if (hiddenGlobalHashIndex >= 0) {
+        box->setCurrentIndex(std::exchange(hiddenGlobalHashIndex, -1));
+        box->setEnabled(true);
+        box->setToolTip(globalHashToolTip);
+    }
+    showCharacterCountInForce();
+}
+
+void MainWindow::reportUnreadableSettings()
+{
+    const QList<const TreeNode *> nodes = NodeSettings::unreadable(treeModel->rootNode());
+    if (nodes.isEmpty())
+        return;
+    QStringList names;
+    for (const TreeNode *node : nodes)
+        names << QStringLiteral("\"%1\"").arg(node->value(0).toString());
+    unreadableSettings
+        = QStringLiteral("The own settings on the line of %1 in varnikstrings.txt cannot be read; "
+                         "those strings use the settings above them, and a save keeps the line "
+                         "as it is. Open Strings > Settings for This String… on each to set them "
+                         "anew.")
+              .arg(names.join(QStringLiteral(", ")));
+}
+
 void MainWindow::loadSettings()
 {
     const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
@@ -344,7 +462,7 @@ void MainWindow::saveSettings()
 SettingsFile::Values MainWindow::currentSettings() const
 {
     SettingsFile::Values settings;
-    settings.hashIndex = form->qcbHashAlgo->currentIndex();
+    settings.hashIndex = globalHashIndex();
     settings.selection = characterSetSelection();
     settings.clearClipboardAfter30Seconds = form->clearClipboardAction->isChecked();
     return settings;
@@ -404,8 +522,13 @@ void MainWindow::handleMakeVarnikButtonClick()
     form->qteVarnikPassword->clear();
 
     const QString publicString = treeSelection->current().data(Qt::DisplayRole).toString();
-    const DerivationResult result = Derivation::derive(publicString, form->qlePassword->text(),
-        form->qcbHashAlgo->currentIndex(), characterSetSelection());
+    // Own settings make the password the same global choice makes, cut to their length.
+    const NodeSettings::InForce inForce = settingsInForce();
+    DerivationResult result = Derivation::derive(publicString, form->qlePassword->text(),
+        inForce.settings ? inForce.settings->hashIndex : globalHashIndex(),
+        inForce.settings ? inForce.settings->selection : characterSetSelection());
+    if (inForce.settings && inForce.settings->length > 0)
+        result.text.truncate(inForce.settings->length);
 
     if (result.status != DerivationResult::Ok) {
         DerivationWarning::show(this, result.status);
@@ -421,9 +544,21 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
-    const int count = CharacterSet::characterCount(characterSetSelection());
+    globalCharacterCount = CharacterSet::characterCount(characterSetSelection());
+    showCharacterCountInForce();
+}
+
+// The global count is the one the dialog last reported; a string's own set counts at once.
+void MainWindow::showCharacterCountInForce()
+{
+    const NodeSettings::InForce inForce = settingsInForce();
+    const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
+                                       : globalCharacterCount;
     form->qlCurrentCharacterSet->setText(
         QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    form->qlCurrentCharacterSet->setToolTip(inForce.settings
+            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
+            : QString());
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()

@@ -4,6 +4,7 @@
 
 #include "core/charactersetselection.h"
 #include "core/settingsfile.h"
+#include "model/nodesettings.h"
 #include "model/stringsfilestate.h"
 
 #include <QMainWindow>
@@ -61,6 +62,7 @@ private slots:
     void insertChild();
     void insertRow();
     void removeRow();
+    void editSiteSettings();
     void saveStrings();
     void saveSettings();
     void handleCharacterSetOptions();
@@ -93,7 +95,15 @@ private:
     void execPopupMenu(const QPoint &globalPosition);
     void loadSettings();
     CharacterSetSelection characterSetSelection() const;
+    // The current string's settings: its own or its group's; empty when the global ones apply.
+    NodeSettings::InForce settingsInForce() const;
+    // The hash box and the count label show the settings in force; the box keeps the global
+    // choice aside meanwhile.
+    void showSettingsInForce();
+    int globalHashIndex() const;
+    void reportUnreadableSettings();
     void updateCurrentCharacterSetLabel();
+    void showCharacterCountInForce();
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
@@ -110,6 +120,9 @@ private:
     // The generated form stays out of every file but the window's own.
     const std::unique_ptr<Ui::MainWindow> form;
     QMenu *stringsPopupMenu;
+    QAction *siteSettingsAction;
+    // Cut when the window goes, before the view that the settings in force are read through.
+    QList<QMetaObject::Connection> modelConnections;
     TreeModel *treeModel;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> treeSelection;
@@ -121,6 +134,10 @@ private:
     CharacterSetSettings *characterSetSettings;
     CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
+    // The global hash choice while the box shows a string's own; -1 while it shows the global.
+    int hiddenGlobalHashIndex = -1;
+    QString globalHashToolTip;
+    int globalCharacterCount = 0;
     Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;
@@ -128,6 +145,8 @@ private:
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
+    // The strings whose own settings could not be read, for the same warning.
+    QString unreadableSettings;
     // The settings as last read or saved, as the window held them then.
     SettingsFile::Values savedSettings;
     // The settings file as last read or saved.

@@ -4,6 +4,7 @@
 
 #include "gui/edittextcommand.h"
 #include "gui/treeselection.h"
+#include "model/treemodel.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -38,6 +39,16 @@ QString StringDelegate::displayText(const QVariant &value, const QLocale &locale
     if (text.at(length - 1).isHighSurrogate())
         --length;
     return QStyledItemDelegate::displayText(text.left(length), locale) + QChar(0x2026);
+}
+
+const QString StringDelegate::ownSettingsMark = QStringLiteral("  [own settings]");
+
+// The mark is part of what is shown, never of the text that is edited, derived or saved.
+void StringDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(TreeModel::OwnSettingsRole).isValid())
+        option->text += ownSettingsMark;
 }
 
 QWidget *StringDelegate::createEditor(

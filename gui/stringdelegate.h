@@ -26,6 +26,13 @@ public:
     // Painting and measuring both take the text from here.
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
+    // A string or group with settings of its own carries a mark after its text.
+    static const QString ownSettingsMark;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+public:
     // The editor takes a text of any length, so that opening and closing it loses nothing.
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;

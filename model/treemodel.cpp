@@ -1,6 +1,7 @@
 // The item model that shows the tree of public strings.
 #include "model/treemodel.h"
 
+#include "model/nodesettings.h"
 #include "model/stringsfile.h"
 
 #include <utility>
@@ -64,15 +65,39 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return nodeForIndex(index)->value(index.column());
-    // The note after the string on its line in the file, where the user reads it.
+    // The note after the string on its line in the file, where the user reads it, and the
+    // node's own settings, which the mark in the view stands for.
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        const QString note = nodeForIndex(index)->restOfLine();
-        return note.isEmpty() ? QVariant() : QVariant(note);
+        const TreeNode *node = nodeForIndex(index);
+        QStringList lines;
+        const QString note = NodeSettings::noteOf(node->restOfLine());
+        if (!note.isEmpty())
+            lines << note;
+        if (const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node))
+            lines << QStringLiteral("Own settings: %1").arg(own->description());
+        else if (NodeSettings::hasUnreadableField(*node))
+            lines << QStringLiteral(
+                "Own settings that cannot be read: the settings above are used");
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+    }
+    case OwnSettingsRole: {
+        const std::optional<SiteSettings> own = NodeSettings::ownSettings(*nodeForIndex(index));
+        return own ? QVariant(own->description()) : QVariant();
     }
     default:
         return QVariant();
     }
+}
+
+bool TreeModel::setRestOfLine(const QModelIndex &index, const QString &rest)
+{
+    if (!index.isValid())
+        return false;
+    nodeForIndex(index)->setRestOfLine(rest);
+    // Every row of the line shows it in its tool tip and mark.
+    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    return true;
 }
 
 bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)

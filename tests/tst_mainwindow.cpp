@@ -189,7 +189,8 @@ void TestMainWindow::menus()
     QCOMPARE(entries("fileMenu"),
         (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
     QCOMPARE(entries("actionsMenu"),
-        (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
+        (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
+            "siteSettingsAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
@@ -215,8 +216,9 @@ void TestMainWindow::contextMenu()
     });
     auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
     emit tree->customContextMenuRequested(QPoint(10, 10));
-    QCOMPARE(
-        entries, (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction"}));
+    QCOMPARE(entries,
+        (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
+            "siteSettingsAction"}));
 }
 
 void TestMainWindow::focusChain()

@@ -1,0 +1,49 @@
+// The dialog of "Settings for This String…": the settings from above the string, or its own hash
+// function, character set and length.
+#pragma once
+
+#include "core/sitesettings.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class CharacterSetSettings;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+class SiteSettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // aboveName names the settings the string goes by without its own; start fills the own
+    // settings' controls, which are chosen when own is set.
+    SiteSettingsDialog(
+        const QString &aboveName, const SiteSettings &start, bool own, QWidget *parent = nullptr);
+
+    // The own settings chosen; empty when the string goes by the settings above it.
+    std::optional<SiteSettings> chosen() const;
+
+    // The controls, for the tests and the keyboard.
+    QRadioButton *aboveButton() const { return m_above; }
+    QRadioButton *ownButton() const { return m_own; }
+    QComboBox *hashBox() const { return m_hash; }
+    QSpinBox *lengthBox() const { return m_length; }
+    // Its own character-set dialog: the window's dialog keeps the global choice.
+    CharacterSetSettings *characterSetDialog() const { return m_characterSet; }
+
+private:
+    void chooseCharacterSet();
+    void updateControls();
+
+    QRadioButton *m_above;
+    QRadioButton *m_own;
+    QComboBox *m_hash;
+    QLabel *m_count;
+    QSpinBox *m_length;
+    CharacterSetSettings *m_characterSet;
+    QList<QWidget *> m_ownControls;
+};
