@@ -37,25 +37,8 @@ printf 'a\n    nested\nz\n' >"$appdir/varnikstrings.txt"
 printf '[General]\nSelectedHashfunction=2\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
     >"$appdir/varnik.ini"
 
-main_title='^Varnik 2\.0\.0 - strong unique passwords$'
-window=""
-run=0
-
-# Starts the program from its directory with the xcb platform and waits for its window.
-start_program() {
-    run=$((run + 1))
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
-    app=$!
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
-    [[ -n "$window" ]] || abort "run $run: the main window did not appear"
-    focus_main
-}
-
-focus_main() {
-    xdotool windowfocus --sync "$window" || abort "could not focus the main window"
-}
-
-keys() { xdotool key --delay 40 "$@"; }
+# shellcheck source=drive.sh
+source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
 
 # find_visible TITLE_REGEX: prints the id of the visible window with that title, waiting for it.
 find_visible() {
@@ -100,18 +83,6 @@ expect_clipboard() {
     else
         fail "$1: clipboard holds '$(clipboard 2>&1)', expected '$2'"
     fi
-}
-
-# wait_exit DESCRIPTION: the program must end by itself with exit code 0.
-wait_exit() {
-    if ! wait_for 15 bash -c "! kill -0 $app"; then
-        fail "$1: the program is still running"
-        kill "$app"
-    fi
-    wait "$app"
-    local code=$?
-    app=""
-    check_equal "$1: exit code" 0 "$code"
 }
 
 fingerprint() { (cd "$appdir" && ls -A && md5sum varnikstrings.txt varnik.ini); }

@@ -49,35 +49,14 @@ strings_file() {
     done
 }
 
-main_title='^Varnik 2\.0\.0 - strong unique passwords$'
-window=""
-run=0
+# shellcheck source=drive.sh
+source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
 
-start_program() {
-    run=$((run + 1))
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
-    app=$!
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
-    [[ -n "$window" ]] || abort "run $run: the main window did not appear"
-    xdotool windowfocus --sync "$window" || abort "could not focus the main window"
-}
-
-keys() { xdotool key --delay 40 "$@"; }
-typed() { xdotool type --delay 40 "$1"; }
 clipboard_is() {
     local text
     text=$(xclip -o -selection clipboard 2>/dev/null) && [[ "$text" == "$1" ]]
 }
 box_shown() { xdotool search --onlyvisible --name "$1"; }
-wait_exit() {
-    if ! wait_for 15 bash -c "! kill -0 $app"; then
-        fail "$1: the program is still running"
-        kill "$app"
-    fi
-    wait "$app"
-    check_equal "$1: exit code" 0 "$?"
-    app=""
-}
 
 # --- Run 1: find steampowered.com among 300 strings, take it, make and copy its password. ---
 strings_file >"$appdir/varnikstrings.txt"

@@ -31,19 +31,7 @@ if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
     exec bash "$(dirname "$0")/../onxvfb.sh" bash "$0" "$program"
 fi
 
-scratch=$(mktemp -d)
-app=""
-cleanup() {
-    [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-appdir="$scratch/app"
-mkdir "$appdir"
-cp "$program" "$appdir/varnik"
+start_scratch "$program"
 # The global choice: SHA-256 (9) over letters and digits, the groups of symbols left out.
 global_ini() {
     printf '[General]\nSelectedHashfunction=%s\nCharacterAllSelected=false\n' "$1"
@@ -56,36 +44,15 @@ printf 'Mail\tSHA-256, no symbols\nBanking\n    Bank A\thash: md5\n    Bank B\tl
     >"$appdir/varnikstrings.txt"
 cp "$appdir/varnikstrings.txt" "$scratch/before.txt"
 
-main_title='^Varnik 2\.0\.0 - strong unique passwords$'
-window=""
-run=0
+# shellcheck source=drive.sh
+source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
 master="Kq7vXz9w"
 
-start_program() {
-    run=$((run + 1))
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
-    app=$!
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
-    [[ -n "$window" ]] || abort "run $run: the main window did not appear"
-    xdotool windowfocus --sync "$window" || abort "could not focus the main window"
-}
-
-keys() { xdotool key --delay 40 "$@"; }
-typed() { xdotool type --delay 40 "$1"; }
 clipboard_is() {
     local text
     text=$(xclip -o -selection clipboard 2>/dev/null) && [[ "$text" == "$1" ]]
 }
 box_shown() { xdotool search --onlyvisible --name "$1"; }
-wait_exit() {
-    if ! wait_for 15 bash -c "! kill -0 $app"; then
-        fail "$1: the program is still running"
-        kill "$app"
-    fi
-    wait "$app"
-    check_equal "$1: exit code" 0 "$?"
-    app=""
-}
 # Makes the string current through the find field, the focus left in the tree.
 go_to() {
     xdotool windowfocus --sync "$window"
