@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-void ReadingReport::add(const QString &fileName, Finding finding, int count)
+void ReadingReport::add(const QString &fileName, Finding finding, int count, const QString &detail)
 {
-    m_entries.append({fileName, finding, count});
+    m_entries.append({fileName, finding, count, detail});
 }
 
 void ReadingReport::add(const ReadingReport &other)
@@ -53,6 +53,13 @@ QString ReadingReport::text() const
                               .arg(entry.fileName,
                                   entry.count == 1 ? QStringLiteral("1 string")
                                                    : QStringLiteral("%1 strings").arg(entry.count));
+            break;
+        case Finding::UnreadableOwnSettings:
+            paragraphs << QStringLiteral("The own settings on the line of %1 in %2 cannot be read; "
+                                         "those strings use the settings above them, and a save "
+                                         "keeps the line as it is. Open Strings > Settings for "
+                                         "This String… on each to set them anew.")
+                              .arg(entry.detail, entry.fileName);
             break;
         }
     }

@@ -17,9 +17,12 @@ public:
         ByteOrderMark,
         // Lines indented with tabs, which nest nothing: count says how many.
         TabIndentation,
+        // Own settings of strings that cannot be read: detail names the strings.
+        UnreadableOwnSettings,
     };
 
-    void add(const QString &fileName, Finding finding, int count = 0);
+    void add(
+        const QString &fileName, Finding finding, int count = 0, const QString &detail = QString());
     void add(const ReadingReport &other);
     bool isEmpty() const;
     // One paragraph per finding, each with what the user can do about it.
@@ -31,6 +34,7 @@ private:
         QString fileName;
         Finding finding;
         int count;
+        QString detail;
     };
     QList<Entry> m_entries;
 };

@@ -222,19 +222,13 @@ TreeModel *MainWindow::model() const
 
 void MainWindow::warnAboutUnreadFiles()
 {
-    if (unreadReport.isEmpty() && unreadableSettings.isEmpty())
+    if (unreadReport.isEmpty())
         return;
-    QStringList paragraphs;
-    if (!unreadReport.isEmpty())
-        paragraphs << unreadReport.text();
-    if (!unreadableSettings.isEmpty())
-        paragraphs << unreadableSettings;
     const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
                                         "shows what it read, and asks before a save overwrites "
                                         "what it did not.\n\n%1")
-                             .arg(paragraphs.join(QStringLiteral("\n\n")));
+                             .arg(unreadReport.text());
     unreadReport = ReadingReport();
-    unreadableSettings.clear();
     QMessageBox::warning(
         this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
 }
@@ -436,12 +430,8 @@ void MainWindow::reportUnreadableSettings()
     QStringList names;
     for (const TreeNode *node : nodes)
         names << QStringLiteral("\"%1\"").arg(node->value(0).toString());
-    unreadableSettings
-        = QStringLiteral("The own settings on the line of %1 in varnikstrings.txt cannot be read; "
-                         "those strings use the settings above them, and a save keeps the line "
-                         "as it is. Open Strings > Settings for This String… on each to set them "
-                         "anew.")
-              .arg(names.join(QStringLiteral(", ")));
+    unreadReport.add(QLatin1String(stringsFileName), ReadingReport::Finding::UnreadableOwnSettings,
+        int(nodes.size()), names.join(QStringLiteral(", ")));
 }
 
 void MainWindow::loadSettings()

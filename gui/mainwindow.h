@@ -145,8 +145,6 @@ private:
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
-    // The strings whose own settings could not be read, for the same warning.
-    QString unreadableSettings;
     // The settings as last read or saved, as the window held them then.
     SettingsFile::Values savedSettings;
     // The settings file as last read or saved.
