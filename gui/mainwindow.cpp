@@ -6,6 +6,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
+#include "core/sitepasswordstrength.h"
 #include "gui/applicationfont.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
@@ -18,6 +19,7 @@
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/settingsinforcepanel.h"
+#include "gui/sitestrengthline.h"
 #include "gui/treepane.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
@@ -92,6 +94,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     displayFont.setStyleHint(QFont::TypeWriter);
     form->qteVarnikPassword->setFont(displayFont);
     form->qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
+    strengthLine
+        = std::make_unique<SiteStrengthLine>(form->qlSitePasswordStrength, form->qteVarnikPassword);
 
     const QStringList headers {tr("Strings")};
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
@@ -261,6 +265,7 @@ void MainWindow::handleMakeVarnikButtonClick()
         form->qteVarnikPassword->insertPlainText(result.text);
     else
         form->qteVarnikPassword->appendPlainText(result.text);
+    strengthLine->show(SitePasswordStrength(settings));
     // The string the password was made from is in sight, however the tree was scrolled.
     form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
 }

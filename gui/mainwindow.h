@@ -18,6 +18,7 @@ class Clipboard;
 class FingerprintBadge;
 class GlobalChoice;
 class SettingsInForcePanel;
+class SiteStrengthLine;
 class TreeModel;
 class TreePane;
 
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<TreePane> pane;
     std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
+    std::unique_ptr<SiteStrengthLine> strengthLine;
     Clipboard *clipboard;
     QString dataDirectory;
     // The strings file as last read or saved.

@@ -62,6 +62,8 @@ private slots:
     void undoAndRedo();
     void saveSettingsKeepsTheGlobalChoice();
     void unreadableSettingsAreReported();
+    void strengthBesideThePassword_data();
+    void strengthBesideThePassword();
 
 private:
     // The password the window makes for the node at path.
@@ -218,6 +220,57 @@ void TestSiteSettingsWindow::unreadableSettingsAreReported()
     QCOMPARE(passwordAt(fixture, {0, 0}),
         Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
     QCOMPARE(fixture.saved(), bytes);
+}
+
+void TestSiteSettingsWindow::strengthBesideThePassword_data()
+{
+    QTest::addColumn<int>("hash");
+    QTest::addColumn<CharacterSetSelection>("set");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("six digits: a PIN site")
+        << sha256 << selection(Grouped, {}, Digits) << 6 << QStringLiteral(u"\u26a0 20 bits: weak");
+    QTest::newRow("the whole MD4 digest in hexadecimal")
+        << int(HashCatalogue::names().indexOf(QStringLiteral("MD4"))) << selection(HexLowercase)
+        << 0 << QStringLiteral("128 bits: strong");
+    QTest::newRow("a custom set of two distinct characters")
+        << sha256 << selection(Custom, QStringLiteral("aaaaaaaaab")) << 0
+        << QStringLiteral(u"\u26a0 32 bits: weak");
+    QTest::newRow("the global choice, no own settings")
+        << -1 << CharacterSetSelection() << 0 << QStringLiteral("105 bits: strong");
+}
+
+// The line beside "Current Varnik Password:" rates the password shown, with the sentence in its
+// tool tip and in the display's description for a screen reader; a copy empties it with the
+// display.
+void TestSiteSettingsWindow::strengthBesideThePassword()
+{
+    QFETCH(int, hash);
+    QFETCH(CharacterSetSelection, set);
+    QFETCH(int, length);
+    QFETCH(QString, shown);
+
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    auto *line = fixture.window.findChild<QLabel *>(QStringLiteral("qlSitePasswordStrength"));
+    auto *display = fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    QVERIFY(line);
+    QVERIFY(line->text().isEmpty());
+    if (hash >= 0)
+        setSettings(fixture, {1, 0}, answer(hash, set, length));
+
+    QVERIFY(!passwordAt(fixture, {1, 0}).isEmpty());
+    QCOMPARE(line->text(), shown);
+    QVERIFY(line->isVisible());
+    const QString sentence = line->toolTip();
+    QVERIFY2(sentence.contains(QStringLiteral("about %1 bits").arg(shown.section(u' ', -3, -3))),
+        qPrintable(sentence));
+    QVERIFY(display->accessibleDescription().startsWith(sentence));
+
+    fixture.window.findChild<QPushButton *>(QStringLiteral("qpbCopy"))->click();
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(!display->accessibleDescription().contains(sentence));
 }
 
 QTEST_MAIN(TestSiteSettingsWindow)
