@@ -21,6 +21,7 @@
 #include "gui/settingsinforcepanel.h"
 #include "gui/sitestrengthline.h"
 #include "gui/treepane.h"
+#include "gui/wheelguard.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
@@ -82,6 +83,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form->setupUi(this);
     setWindowIcon(ProgramIcon::icon());
     form->qcbHashAlgo->addItems(HashCatalogue::names());
+    // The global hash function makes every password without own settings: a wheel turn on the
+    // way to the tree must not change it.
+    WheelGuard::install(form->qcbHashAlgo);
     fingerprintBadge = new FingerprintBadge(form->qlePassword);
     fingerprintBadge->followHashFunction(form->qcbHashAlgo);
 

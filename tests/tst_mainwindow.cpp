@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 // Receives what the window hands to the desktop's URL opener, which then reports success.
@@ -55,6 +56,7 @@ private slots:
     void menus();
     void contextMenu();
     void focusChain();
+    void wheelChangesHashOnlyWithFocus();
     void loadsStringsFromItsDirectory();
     void shownText_data();
     void shownText();
@@ -237,6 +239,34 @@ void TestMainWindow::focusChain()
     QCOMPARE(chain,
         (QStringList {"qlePassword", "qtwStrings", "qcbHide", "qteVarnikPassword", "qpbMakeVarnik",
             "qcbHashAlgo", "qpbCopy", "qpbCopy8"}));
+}
+
+// A wheel turn over the hash box on the way to the tree leaves the global hash function alone
+// and takes no focus; once the user has put the focus in the box, the wheel picks as it always
+// did.
+void TestMainWindow::wheelChangesHashOnlyWithFocus()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *hashes = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    hashes->setCurrentIndex(5);
+    const auto turnWheel = [&] {
+        const QPointF centre = QRectF(hashes->rect()).center();
+        QWheelEvent wheel(centre, hashes->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hashes, &wheel);
+    };
+
+    turnWheel();
+    QCOMPARE(hashes->currentIndex(), 5);
+    QVERIFY(!hashes->hasFocus());
+
+    hashes->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([&] { return hashes->hasFocus(); }));
+    turnWheel();
+    QCOMPARE(hashes->currentIndex(), 6);
 }
 
 void TestMainWindow::loadsStringsFromItsDirectory()
