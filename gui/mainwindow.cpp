@@ -27,6 +27,7 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QShortcut>
@@ -41,6 +42,8 @@ const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
+// The public string's own text, now that the copy key in the tree copies the password.
+const QKeySequence copyStringTextKey(Qt::CTRL | Qt::ALT | Qt::Key_C);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
@@ -139,6 +142,16 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addKeyToToolTip(form->qpbCopy, copyKey);
     addCommandKey(copy8Key, &MainWindow::handleCopy8ButtonClick);
     addKeyToToolTip(form->qpbCopy8, copy8Key);
+    // The copy key in the tree is the key people press at every login: it copies the password
+    // shown for the current string, never the string's text.
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Copy))
+        addCommandKey(key, &MainWindow::copyPasswordOfCurrentString, form->qtwStrings);
+    auto *copyStringTextAction = new QAction(QStringLiteral("Copy String Text"), this);
+    copyStringTextAction->setObjectName(QStringLiteral("copyStringTextAction"));
+    copyStringTextAction->setShortcut(copyStringTextKey);
+    form->actionsMenu->addAction(copyStringTextAction);
+    addAction(copyStringTextAction);
+    connectCommand(copyStringTextAction, &QAction::triggered, &MainWindow::copyStringText);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
         QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
@@ -270,6 +283,7 @@ void MainWindow::handleMakeVarnikButtonClick()
     else
         form->qteVarnikPassword->appendPlainText(result.text);
     strengthLine->show(SitePasswordStrength(settings));
+    passwordSource = pane->current();
     // The string the password was made from is in sight, however the tree was scrolled.
     form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
 }
@@ -298,6 +312,22 @@ void MainWindow::handleCopyButtonClick()
     const PasswordDisplay *display = form->qteVarnikPassword;
     copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
                                                          : display->toPlainText());
+}
+
+// Only the password made from the current string: one left from another string, or none, is
+// not what the user asks for, and the string's text is not either.
+void MainWindow::copyPasswordOfCurrentString()
+{
+    if (!form->qteVarnikPassword->document()->isEmpty() && passwordSource.isValid()
+        && passwordSource == pane->current())
+        handleCopyButtonClick();
+}
+
+void MainWindow::copyStringText()
+{
+    const QModelIndex current = pane->current();
+    if (current.isValid())
+        QGuiApplication::clipboard()->setText(current.data(Qt::DisplayRole).toString());
 }
 
 void MainWindow::handleCopy8ButtonClick()

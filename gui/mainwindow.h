@@ -6,6 +6,7 @@
 #include "model/stringsfilestate.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <memory>
 
@@ -80,6 +81,8 @@ private:
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
+    void copyPasswordOfCurrentString();
+    void copyStringText();
 
     // The unsaved-edits question and the saves it may run.
     bool writeStrings();
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<SiteStrengthLine> strengthLine;
     Clipboard *clipboard;
     QString dataDirectory;
+    // The string the password in the display was made from.
+    QPersistentModelIndex passwordSource;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.

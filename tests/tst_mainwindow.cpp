@@ -5,6 +5,7 @@
 #include "gui/stringdelegate.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,6 +44,15 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
+const QString masterPassword = QStringLiteral("correct horse");
+
+// The password of "alpha" with the window's settings at start: MD2 on all characters.
+QString derivedAlpha()
+{
+    return Derivation::derive(QStringLiteral("alpha"), masterPassword, 0, CharacterSetSelection())
+        .text;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -70,6 +80,9 @@ private slots:
     void copyCommands_data();
     void copyCommands();
     void copyMarksSecret();
+    void copyKeyInTheTree_data();
+    void copyKeyInTheTree();
+    void copyStringText();
     void displayIsMonospace();
     void help_data();
     void help();
@@ -192,7 +205,7 @@ void TestMainWindow::menus()
         (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "copyStringTextAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
@@ -501,6 +514,82 @@ void TestMainWindow::copyMarksSecret()
         QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
         QVERIFY(data->hasText());
     }
+}
+
+void TestMainWindow::copyKeyInTheTree_data()
+{
+    QTest::addColumn<QString>("madeFrom");
+    QTest::addColumn<bool>("editorOpen");
+    QTest::addColumn<QString>("expected");
+
+    const QString previous = QStringLiteral("previous content");
+    QTest::newRow("the password shown for the current string")
+        << "alpha" << false << derivedAlpha();
+    QTest::newRow("no password made: not the string's text") << QString() << false << previous;
+    QTest::newRow("the password of another string") << "beta" << false << previous;
+    QTest::newRow("an open editor copies its own selection") << "alpha" << true << "alpha";
+}
+
+// Ctrl+C with the focus in the tree copies the password made from the current string, as Copy
+// does: marked as a secret, and the display cleared.
+void TestMainWindow::copyKeyInTheTree()
+{
+    QFETCH(QString, madeFrom);
+    QFETCH(bool, editorOpen);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(StringsFile::pathIn(dir.path()), "alpha\nbeta\n"));
+    WindowFixture fixture(dir.path());
+    QVERIFY(fixture.showActive());
+    auto *display = fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    fixture.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(masterPassword);
+    if (!madeFrom.isEmpty()) {
+        fixture.setCurrent(fixture.at({madeFrom == QLatin1String("alpha") ? 0 : 1}));
+        fixture.window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        QVERIFY(!display->document()->isEmpty());
+    }
+    fixture.setCurrent(fixture.at({0}));
+    fixture.tree->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("previous content"));
+    if (editorOpen) {
+        QVERIFY(fixture.startTyping(QStringLiteral("alpha")));
+        fixture.key(Qt::Key_A, Qt::ControlModifier);
+    }
+    const QString shown = display->toPlainText();
+
+    fixture.key(Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), expected);
+    const bool copied = expected == derivedAlpha();
+    QCOMPARE(display->toPlainText(), copied ? QString() : shown);
+    QCOMPARE(QApplication::clipboard()
+                 ->mimeData(QClipboard::Clipboard)
+                 ->hasFormat(QStringLiteral("x-kde-passwordManagerHint")),
+        copied);
+}
+
+// The string's text has a key of its own, listed in the Strings menu; it is no secret.
+void TestMainWindow::copyStringText()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(StringsFile::pathIn(dir.path()), "alpha\nbeta\n"));
+    WindowFixture fixture(dir.path());
+    QVERIFY(fixture.showActive());
+    QAction *action = fixture.action("copyStringTextAction");
+    QVERIFY(action);
+    QVERIFY(fixture.window.findChild<QMenu *>(QStringLiteral("actionsMenu"))
+                ->actions()
+                .contains(action));
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    fixture.setCurrent(fixture.at({1}));
+
+    fixture.key(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("beta"));
+    QVERIFY(!QApplication::clipboard()
+                 ->mimeData(QClipboard::Clipboard)
+                 ->hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
 }
 
 void TestMainWindow::displayIsMonospace()

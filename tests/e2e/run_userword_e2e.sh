@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test, on the real program and its own Xvfb, that no password changes without the
-# user's word: a wheel turn over the hash box, whose focus is elsewhere, changes no password.
+# user's word and that the daily keys do what people expect of them: a wheel turn over the hash
+# box, whose focus is elsewhere, changes no password; Ctrl+C in the tree copies the password.
 # Usage: run_userword_e2e.sh path/to/varnik
 # Exits with 77 (skipped) when a tool is missing.
 set -u
@@ -71,6 +72,21 @@ xdotool click --repeat 3 --delay 50 5
 check_equal "a wheel turn over the unfocused hash box changes no password" \
     "$(expected_of beta.example)" "$(password_of beta.example)"
 check_equal "nor the first string's" "$(expected_of alpha.example)" "$(password_of alpha.example)"
+
+# --- Ctrl+C in the tree copies the password made from the current string. ---
+printf 'previous' | xclip -i -selection clipboard
+go_to beta.example
+keys Return
+keys ctrl+c
+wait_for 10 bash -c '[[ "$(xclip -o -selection clipboard 2>/dev/null)" != previous ]]'
+check_equal "Ctrl+C in the tree puts the password on the clipboard" \
+    "$(expected_of beta.example)" "$(xclip -o -selection clipboard 2>/dev/null)"
+xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx x-kde-passwordManagerHint \
+    && pass "the copy is marked as a secret" || fail "the copy by Ctrl+C is not marked as a secret"
+keys ctrl+alt+c
+wait_for 10 bash -c '[[ "$(xclip -o -selection clipboard 2>/dev/null)" == beta.example ]]'
+check_equal "Ctrl+Alt+C copies the string's text" beta.example \
+    "$(xclip -o -selection clipboard 2>/dev/null)"
 
 # Nothing changed, so the program quits without asking about settings.
 xdotool windowfocus --sync "$window"
