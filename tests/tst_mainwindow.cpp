@@ -44,6 +44,21 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
+// Sets the program search path for the life of the object.
+class PathOf
+{
+public:
+    explicit PathOf(const QStringList &folders)
+        : saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(folders.join(QLatin1Char(':'))));
+    }
+    ~PathOf() { qputenv("PATH", saved); }
+
+private:
+    QByteArray saved;
+};
+
 const QString masterPassword = QStringLiteral("correct horse");
 
 // The password of "alpha" with the window's settings at start: MD2 on all characters.
@@ -86,6 +101,8 @@ private slots:
     void displayIsMonospace();
     void help_data();
     void help();
+    void xdgOpensHelp_data();
+    void xdgOpensHelp();
     void about();
 };
 
@@ -629,7 +646,8 @@ void TestMainWindow::help_data()
     const QString above = QStringLiteral("Help/index.html");
     QTest::newRow("beside") << true << true << true << QStringList {beside} << QString();
     QTest::newRow("two levels up") << false << true << true << QStringList {above} << QString();
-    QTest::newRow("nowhere") << false << false << true << QStringList() << beside;
+    QTest::newRow("nowhere: the help is missing")
+        << false << false << true << QStringList() << beside;
     QTest::newRow("no handler, beside") << true << true << false << QStringList() << beside;
     QTest::newRow("no handler, two levels up") << false << true << false << QStringList() << above;
 }
@@ -651,6 +669,8 @@ void TestMainWindow::help()
     if (twoLevelsUp)
         QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
 
+    // Without xdg-open the toolkit's opener runs, which hands the file to the handler here.
+    const PathOf path(QStringList {root.path()});
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(
         QStringLiteral("file"), &recorder, handlerWorks ? "open" : "refuse");
@@ -678,11 +698,83 @@ void TestMainWindow::help()
     } else {
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
-        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Not Opened"));
-        QCOMPARE(watcher.boxes[0].text,
-            QStringLiteral("The help could not be opened. Open %1 in a web browser.")
-                .arg(QDir::toNativeSeparators(rootDir.filePath(named))));
+        const QString file = QDir::toNativeSeparators(rootDir.filePath(named));
+        if (besideExecutable || twoLevelsUp) {
+            QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Not Opened"));
+            QCOMPARE(watcher.boxes[0].text,
+                QStringLiteral("The help could not be opened: no program on this desktop opens "
+                               "web pages. Open %1 in a web browser.")
+                    .arg(file));
+        } else {
+            QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Missing"));
+            QCOMPARE(watcher.boxes[0].text,
+                QStringLiteral("The help pages are not installed: %1 is missing.").arg(file));
+        }
     }
+}
+
+void TestMainWindow::xdgOpensHelp_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a browser took the page") << 0 << 1 << QString();
+    QTest::newRow("no program for web pages")
+        << 3 << 2 << "no program on this desktop opens web pages";
+    QTest::newRow("the program failed") << 4 << 2 << "the program for web pages could not open it";
+}
+
+// Where the desktop opens files with xdg-open, its exit code tells whether a program took the
+// page: the toolkit's opener reports success once xdg-open has started. Here a stand-in for
+// xdg-open records what it is given and exits as told.
+void TestMainWindow::xdgOpensHelp()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("xdg-open is the opener of free desktops only");
+#else
+    QFETCH(int, exitCode);
+    QFETCH(int, attempts);
+    QFETCH(QString, reason);
+
+    QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("tools")));
+    const QString beside = rootDir.filePath(QStringLiteral("app/bin/Help/index.html"));
+    QVERIFY(writeAll(beside, "<html></html>"));
+    QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
+    const QString calls = rootDir.filePath(QStringLiteral("calls"));
+    const QString standIn = rootDir.filePath(QStringLiteral("tools/xdg-open"));
+    QVERIFY(writeAll(standIn,
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >>'%1'\nexit %2\n")
+            .arg(calls)
+            .arg(exitCode)
+            .toUtf8()));
+    QVERIFY(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::ExeOwner));
+    const PathOf path(QStringList {rootDir.filePath(QStringLiteral("tools")), "/bin", "/usr/bin"});
+
+    MainWindow window(rootDir.filePath(QStringLiteral("app/bin")), nullptr);
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("actionHelp"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] {
+        return readAll(calls).count('\n') == attempts
+            && (reason.isEmpty() || !watcher.boxes.isEmpty());
+    }));
+    QTest::qWait(100);
+
+    QVERIFY(readAll(calls).startsWith(QFile::encodeName(beside) + '\n'));
+    QCOMPARE(readAll(calls).count('\n'), attempts);
+    if (reason.isEmpty()) {
+        QVERIFY(watcher.boxes.isEmpty());
+    } else {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text,
+            QStringLiteral("The help could not be opened: %1. Open %2 in a web browser.")
+                .arg(reason, QDir::toNativeSeparators(beside)));
+    }
+#endif
 }
 
 void TestMainWindow::about()
