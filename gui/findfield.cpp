@@ -3,6 +3,7 @@
 
 #include "gui/findproxymodel.h"
 #include "gui/treeselection.h"
+#include "model/findranking.h"
 #include "model/treemodel.h"
 
 #include <QKeyEvent>
@@ -132,10 +133,8 @@ void FindField::filter()
     }
     QModelIndex match;
     if (finding) {
-        match = m_proxy->index(0, 0);
-        while (match.isValid() && !m_proxy->isMatch(match))
-            match = m_tree->indexBelow(match);
-        m_selection->setCurrent(m_proxy->mapToSource(match));
+        match = FindRanking::bestMatch(m_selection->model(), text());
+        m_selection->setCurrent(match);
     } else {
         m_selection->setCurrent(m_currentBefore);
     }

@@ -1,7 +1,8 @@
 // The one-line find field inside the tree's area: as the user types, the tree shows only the
-// strings that contain the text and the groups that lead to them, expanded, with the first match
-// current. Up and Down move among the matches, Enter takes the current one, Escape shows the whole
-// tree again with the chosen string current.
+// strings that contain the text and the groups that lead to them, expanded, with the best match
+// current (a string before a group, the closest text first). Up and Down move among the matches
+// in tree order, Enter takes the current one, Escape shows the whole tree again with the chosen
+// string current.
 #pragma once
 
 #include <QLineEdit>

@@ -1,6 +1,8 @@
 // The filter that the find field puts between the tree view and the tree.
 #include "gui/findproxymodel.h"
 
+#include "model/findranking.h"
+
 FindProxyModel::FindProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
@@ -26,8 +28,8 @@ void FindProxyModel::setFindText(const QString &text)
 
 bool FindProxyModel::isMatch(const QModelIndex &index) const
 {
-    return index.isValid() && !m_findText.isEmpty()
-        && index.data(Qt::DisplayRole).toString().contains(m_findText, Qt::CaseInsensitive);
+    return index.isValid()
+        && FindRanking::matches(index.data(Qt::DisplayRole).toString(), m_findText);
 }
 
 bool FindProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

@@ -116,6 +116,8 @@ private slots:
     void typingFilters();
     void treeKeysStayTheTrees();
     void upDownMoveAmongMatches();
+    void findTakesTheSiteMeant_data();
+    void findTakesTheSiteMeant();
     void enterTakesMatch_data();
     void enterTakesMatch();
     void escapeShowsWholeTree_data();
@@ -140,10 +142,11 @@ void TestFindField::typingFilters_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("current");
 
+    // The strings come before the group "Steam", the shorter of them first.
     QTest::newRow("in collapsed groups, at two depths")
         << "steam"
         << "games{Steam{steampowered.com}},shopping{Steamboat tickets}"
-        << "Steam";
+        << "steampowered.com";
     QTest::newRow("any case") << "STEAMB"
                               << "shopping{Steamboat tickets}"
                               << "Steamboat tickets";
@@ -213,8 +216,9 @@ void TestFindField::upDownMoveAmongMatches()
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     f.typeInTree(QStringLiteral("steam"));
+    QCOMPARE(f.currentText(), QStringLiteral("steampowered.com"));
+    // From the match taken first, the keys go in tree order.
     const QList<QPair<Qt::Key, QString>> steps {
-        {Qt::Key_Down, QStringLiteral("steampowered.com")},
         {Qt::Key_Down, QStringLiteral("Steamboat tickets")},
         // The group "shopping" in between is shown only as the way to it; the last match stays.
         {Qt::Key_Down, QStringLiteral("Steamboat tickets")},
@@ -227,6 +231,57 @@ void TestFindField::upDownMoveAmongMatches()
         QCOMPARE(f.currentText(), expected);
         QCOMPARE(QApplication::focusWidget(), f.field);
     }
+}
+
+void TestFindField::findTakesTheSiteMeant_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("a string before the group of the same name") << "mail"
+                                                                << "mail.google.com";
+    QTest::newRow("the shorter of two that start with it") << "gitlab"
+                                                           << "gitlab.com";
+    QTest::newRow("the text equal to the find before a longer one") << "gitlab.com"
+                                                                    << "gitlab.com";
+    QTest::newRow("starting with it before containing it") << "bank"
+                                                           << "bank.example";
+    QTest::newRow("any case") << "MAIL.G"
+                              << "mail.google.com";
+    QTest::newRow("equal length and rank: tree order") << "example"
+                                                       << "shop.example";
+    QTest::newRow("a group when no string matches") << "wor"
+                                                    << "Work";
+}
+
+// Enter takes the match the user most likely means, and makes its password.
+void TestFindField::findTakesTheSiteMeant()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")),
+        "Mail\n"
+        "    mail.google.com\n"
+        "gitlab.corp.example\n"
+        "gitlab.com\n"
+        "Work\n"
+        "    GitLab\n"
+        "        gitlab.com/team\n"
+        "    intranet.bank.example\n"
+        "shop.example\n"
+        "bank.example\n"));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.master->setText(masterPassword);
+    f.typeInTree(typed);
+    QCOMPARE(f.currentText(), taken);
+
+    QTest::keyClick(f.field, Qt::Key_Return);
+    QVERIFY(!f.field->isOpen());
+    QCOMPARE(f.currentText(), taken);
+    QCOMPARE(f.display->toPlainText(), f.derived(taken));
 }
 
 void TestFindField::enterTakesMatch_data()
@@ -247,7 +302,6 @@ void TestFindField::enterTakesMatch()
     if (masterTyped)
         f.master->setText(masterPassword);
     f.typeInTree(QStringLiteral("steam"));
-    QTest::keyClick(f.field, Qt::Key_Down);
     QTest::keyClick(f.field, Qt::Key_Return);
 
     QVERIFY(!f.field->isOpen());

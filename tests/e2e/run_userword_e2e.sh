@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test, on the real program and its own Xvfb, that no password changes without the
 # user's word and that the daily keys do what people expect of them: a wheel turn over the hash
-# box, whose focus is elsewhere, changes no password; Ctrl+C in the tree copies the password.
+# box, whose focus is elsewhere, changes no password; Ctrl+C in the tree copies the password; a
+# find takes the site the user means.
 # Usage: run_userword_e2e.sh path/to/varnik
 # Exits with 77 (skipped) when a tool is missing.
 set -u
@@ -33,7 +34,8 @@ start_scratch "$program"
 # SHA-256 in lower-case hexadecimal, so that sha256sum gives the expected password.
 printf '[General]\nSelectedHashfunction=9\nCharacterAllSelected=false\nCharactersHexLowercaseSelected=true\n' \
     >"$appdir/varnik.ini"
-printf 'alpha.example\nbeta.example\n' >"$appdir/varnikstrings.txt"
+printf 'Mail\n    mail.google.com\ngitlab.corp.example\ngitlab.com\nalpha.example\nbeta.example\n' \
+    >"$appdir/varnikstrings.txt"
 
 # shellcheck source=drive.sh
 source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
@@ -87,6 +89,21 @@ keys ctrl+alt+c
 wait_for 10 bash -c '[[ "$(xclip -o -selection clipboard 2>/dev/null)" == beta.example ]]'
 check_equal "Ctrl+Alt+C copies the string's text" beta.example \
     "$(xclip -o -selection clipboard 2>/dev/null)"
+
+# --- Find takes the site meant: a string before a group, the closer and shorter text first. ---
+taken_by_enter() {
+    printf none | xclip -i -selection clipboard
+    xdotool windowfocus --sync "$window"
+    keys ctrl+f
+    typed "$1"
+    keys Return ctrl+shift+c
+    wait_for 10 bash -c '[[ "$(xclip -o -selection clipboard 2>/dev/null)" != none ]]'
+    xclip -o -selection clipboard 2>/dev/null
+}
+check_equal "\"mail\" and Enter make the password of mail.google.com, not of the group Mail" \
+    "$(expected_of mail.google.com)" "$(taken_by_enter mail)"
+check_equal "\"gitlab\" and Enter make the password of gitlab.com" \
+    "$(expected_of gitlab.com)" "$(taken_by_enter gitlab)"
 
 # Nothing changed, so the program quits without asking about settings.
 xdotool windowfocus --sync "$window"
