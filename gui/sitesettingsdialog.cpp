@@ -22,6 +22,7 @@ SiteSettingsDialog::SiteSettingsDialog(
     , m_hash(new QComboBox(this))
     , m_count(new QLabel(this))
     , m_length(new QSpinBox(this))
+    , m_problem(new QLabel(this))
     , m_characterSet(new CharacterSetSettings(this))
 {
     setWindowTitle(QStringLiteral("Settings for This String"));
@@ -40,10 +41,13 @@ SiteSettingsDialog::SiteSettingsDialog(
     form->addRow(QStringLiteral("&Length:"), m_length);
     m_count->setAccessibleName(QStringLiteral("Characters in use"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_okButton = buttons->button(QDialogButtonBox::Ok);
+    m_problem->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_above);
     layout->addWidget(m_own);
     layout->addLayout(form);
+    layout->addWidget(m_problem);
     layout->addWidget(buttons);
     m_ownControls = {m_hash, characterSetButton, m_count, m_length};
     for (QWidget *control : {static_cast<QWidget *>(m_hash), static_cast<QWidget *>(m_length)}) {
@@ -53,6 +57,7 @@ SiteSettingsDialog::SiteSettingsDialog(
 
     (own ? m_own : m_above)->setChecked(true);
     connect(m_own, &QRadioButton::toggled, this, &SiteSettingsDialog::updateControls);
+    connect(m_length, &QSpinBox::valueChanged, this, &SiteSettingsDialog::updateControls);
     connect(
         characterSetButton, &QPushButton::clicked, this, &SiteSettingsDialog::chooseCharacterSet);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -71,6 +76,20 @@ std::optional<SiteSettings> SiteSettingsDialog::chosen() const
     return settings;
 }
 
+QString SiteSettingsDialog::boundsProblem() const
+{
+    const std::optional<SiteSettings> own = chosen();
+    return own ? own->boundsProblem() : QString();
+}
+
+void SiteSettingsDialog::accept()
+{
+    if (boundsProblem().isEmpty())
+        QDialog::accept();
+    else
+        updateControls();
+}
+
 void SiteSettingsDialog::chooseCharacterSet()
 {
     const CharacterSetSelection snapshot = m_characterSet->characterSetSelection();
@@ -86,4 +105,10 @@ void SiteSettingsDialog::updateControls()
     m_count->setText(
         QStringLiteral("%1 characters in use")
             .arg(CharacterSet::characterCount(m_characterSet->characterSetSelection())));
+    // Settings that would make no sane password are not taken; the line says what they need.
+    const QString problem = boundsProblem();
+    m_problem->setText(
+        problem.isEmpty() ? QString() : QStringLiteral("Own settings need %1.").arg(problem));
+    m_problem->setVisible(!problem.isEmpty());
+    m_okButton->setEnabled(problem.isEmpty());
 }

@@ -11,6 +11,7 @@
 class CharacterSetSettings;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -26,12 +27,18 @@ public:
 
     // The own settings chosen; empty when the string goes by the settings above it.
     std::optional<SiteSettings> chosen() const;
+    // What keeps the own settings chosen from a sane password; empty when nothing does.
+    QString boundsProblem() const;
+
+    // Takes only settings within bounds.
+    void accept() override;
 
     // The controls, for the tests and the keyboard.
     QRadioButton *aboveButton() const { return m_above; }
     QRadioButton *ownButton() const { return m_own; }
     QComboBox *hashBox() const { return m_hash; }
     QSpinBox *lengthBox() const { return m_length; }
+    QPushButton *okButton() const { return m_okButton; }
     // Its own character-set dialog: the window's dialog keeps the global choice.
     CharacterSetSettings *characterSetDialog() const { return m_characterSet; }
 
@@ -44,6 +51,9 @@ private:
     QComboBox *m_hash;
     QLabel *m_count;
     QSpinBox *m_length;
+    // Says what the own settings chosen need; hidden when nothing.
+    QLabel *m_problem;
+    QPushButton *m_okButton;
     CharacterSetSettings *m_characterSet;
     QList<QWidget *> m_ownControls;
 };

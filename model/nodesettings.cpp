@@ -49,14 +49,18 @@ std::optional<SiteSettings> NodeSettings::ownSettings(const TreeNode &node)
 {
     const QString rest = node.restOfLine();
     const QStringView field = fieldOf(rest);
-    return field.isEmpty() ? std::nullopt : SiteSettings::fromField(field);
+    if (field.isEmpty())
+        return std::nullopt;
+    std::optional<SiteSettings> settings = SiteSettings::fromField(field);
+    if (settings && !settings->boundsProblem().isEmpty())
+        return std::nullopt;
+    return settings;
 }
 
 bool NodeSettings::hasUnreadableField(const TreeNode &node)
 {
     const QString rest = node.restOfLine();
-    const QStringView field = fieldOf(rest);
-    return !field.isEmpty() && !SiteSettings::fromField(field);
+    return !fieldOf(rest).isEmpty() && !ownSettings(node);
 }
 
 NodeSettings::InForce NodeSettings::inForce(const TreeNode *node)

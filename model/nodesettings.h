@@ -24,10 +24,10 @@ public:
     // The rest of line with the note kept and the field replaced by settings, or dropped.
     static QString restWith(const QString &restOfLine, const std::optional<SiteSettings> &settings);
 
-    // Settings from a well-formed field only.
+    // Settings from a well-formed field within bounds only.
     static std::optional<SiteSettings> ownSettings(const TreeNode &node);
-    // A field the program wrote, or a later version, that cannot be used; the node then goes by
-    // the settings above it.
+    // A field the program wrote, or a later version, that cannot be used, malformed or out of
+    // bounds; the node then goes by the settings above it.
     static bool hasUnreadableField(const TreeNode &node);
 
     struct InForce

@@ -114,8 +114,15 @@ void TestNodeSettings::fileKeepsEveryByte_data()
         << QByteArray("A\tSHA-256, no symbols\n    B\tlen=12\n    C\thash: md5\n") << QString();
     QTest::newRow("field without a note")
         << QByteArray("A\n    B\t" + field(cut).toLatin1() + "\n") << cut.description();
-    QTest::newRow("note and custom set") << QByteArray("A\n    B\tnote\t" + custom + "\n")
-                                         << QStringLiteral("SHA-1, 9 characters, first 3");
+    const QByteArray escaped = settings(
+        QStringLiteral("SHA-1"), selection(Custom, QStringLiteral(u"\\ \u00e9\u00a0x")), 4)
+                                   .toField()
+                                   .toLatin1();
+    QTest::newRow("note and custom set") << QByteArray("A\n    B\tnote\t" + escaped + "\n")
+                                         << QStringLiteral("SHA-1, 5 characters, first 4");
+    // Control characters and a cut of 3 are out of bounds: kept as written, not used.
+    QTest::newRow("custom set out of bounds kept")
+        << QByteArray("A\n    B\tnote\t" + custom + "\n") << QString();
     QTest::newRow("unreadable field kept")
         << QByteArray("A\n    B\tnote\t\xa7\xa7varnik hash=SHA-3\n") << QString();
 }

@@ -40,6 +40,8 @@ private slots:
     void notesAreNotSettings();
     void malformedFieldsAreRejected_data();
     void malformedFieldsAreRejected();
+    void bounds_data();
+    void bounds();
 };
 
 // Files written today must read the same in every later version: the form is pinned.
@@ -151,6 +153,53 @@ void TestSiteSettings::malformedFieldsAreRejected()
     QFETCH(QString, field);
     QVERIFY(SiteSettings::isField(field));
     QVERIFY(!SiteSettings::fromField(field));
+}
+
+void TestSiteSettings::bounds_data()
+{
+    QTest::addColumn<SiteSettings>("value");
+    QTest::addColumn<bool>("withinBounds");
+
+    QTest::newRow("whole password") << settings("MD2", selection(All)) << true;
+    QTest::newRow("a cut of 4") << settings("MD2", selection(All), 4) << true;
+    QTest::newRow("a cut of 3") << settings("MD2", selection(All), 3) << false;
+    QTest::newRow("a cut of 1, set a")
+        << settings("MD2", selection(Custom, QStringLiteral("a")), 1) << false;
+    QTest::newRow("two different characters")
+        << settings("MD2", selection(Custom, QStringLiteral("aaaaaaaaab"))) << true;
+    QTest::newRow("one character repeated")
+        << settings("MD2", selection(Custom, QStringLiteral("aaaa"))) << false;
+    QTest::newRow("space and Latin-1 letters")
+        << settings("MD2", selection(Custom, QStringLiteral(u" \u00e9\u00a0\u00ff"))) << true;
+    QTest::newRow("NUL") << settings("MD2", selection(Custom, QStringLiteral(u"ab\u0000")))
+                         << false;
+    QTest::newRow("CR and LF") << settings("MD2", selection(Custom, QStringLiteral("ab\r\n")))
+                               << false;
+    QTest::newRow("C1 control") << settings("MD2", selection(Custom, QStringLiteral(u"ab\u0085")))
+                                << false;
+    QTest::newRow("soft hyphen, a format character")
+        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u00ad"))) << false;
+    QTest::newRow("right-to-left override")
+        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u202e"))) << false;
+    QTest::newRow("lone surrogate")
+        << settings("MD2", selection(Custom, QString(QChar(0xd800)) + QStringLiteral("ab")))
+        << false;
+    QTest::newRow("beyond Latin-1")
+        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u20ac"))) << false;
+    // The custom text counts only in custom mode, yet it is written into the field too.
+    QTest::newRow("one custom character in grouped mode")
+        << settings("MD2", selection(Grouped, QStringLiteral("a"), Digits)) << true;
+    QTest::newRow("a control character in grouped mode")
+        << settings("MD2", selection(Grouped, QStringLiteral("\t"), Digits)) << false;
+}
+
+// Own settings that would make a one-letter password, or one a user cannot see or type, are no
+// settings a string goes by.
+void TestSiteSettings::bounds()
+{
+    QFETCH(SiteSettings, value);
+    QFETCH(bool, withinBounds);
+    QCOMPARE(value.boundsProblem().isEmpty(), withinBounds);
 }
 
 QTEST_APPLESS_MAIN(TestSiteSettings)

@@ -62,6 +62,9 @@ private slots:
     void undoAndRedo();
     void saveSettingsKeepsTheGlobalChoice();
     void unreadableSettingsAreReported();
+    void settingsOutOfBoundsAreReported_data();
+    void settingsOutOfBoundsAreReported();
+    void dialogTakesOnlySettingsWithinBounds();
     void strengthBesideThePassword_data();
     void strengthBesideThePassword();
 
@@ -220,6 +223,73 @@ void TestSiteSettingsWindow::unreadableSettingsAreReported()
     QCOMPARE(passwordAt(fixture, {0, 0}),
         Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
     QCOMPARE(fixture.saved(), bytes);
+}
+
+void TestSiteSettingsWindow::settingsOutOfBoundsAreReported_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    const QByteArray marker = "\xa7\xa7varnik hash=MD2 ";
+    QTest::newRow("length 1, set a") << marker + "mode=custom groups=1111111 length=1 set=a";
+    QTest::newRow("one character") << marker + "mode=custom groups=1111111 length=none set=aaaa";
+    QTest::newRow("NUL, CR and LF")
+        << marker + "mode=custom groups=1111111 length=none set=ab\\x00\\x0d\\x0a";
+    QTest::newRow("right-to-left override")
+        << marker + "mode=custom groups=1111111 length=none set=ab\\u202e";
+}
+
+// A field out of bounds is kept as written and named at start, and the string goes by the
+// settings above it.
+void TestSiteSettingsWindow::settingsOutOfBoundsAreReported()
+{
+    QFETCH(QByteArray, field);
+    const QByteArray bytes = "Banking\t"
+        + SiteSettings {sha256, lettersAndDigits, 0}.toField().toLatin1() + "\n    Bank A\t" + field
+        + "\n";
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()), bytes));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    ModalWatcher watcher;
+    fixture.window.warnAboutUnreadFiles();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QVERIFY2(watcher.boxes.first().text.contains(
+                 QStringLiteral("The own settings on the line of \"Bank A\" in varnikstrings.txt "
+                                "cannot be read")),
+        qPrintable(watcher.boxes.first().text));
+    QCOMPARE(passwordAt(fixture, {0, 0}),
+        Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
+    QCOMPARE(fixture.saved(), bytes);
+}
+
+// The dialog takes no own settings out of bounds: OK stays off and a line says what they need.
+void TestSiteSettingsWindow::dialogTakesOnlySettingsWithinBounds()
+{
+    SiteSettingsDialog dialog(QStringLiteral("the global settings"), SiteSettings(), true);
+    dialog.show();
+    dialog.lengthBox()->setValue(3);
+    QVERIFY(!dialog.okButton()->isEnabled());
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->isVisible()
+            && label->text() == "Own settings need a length of at least 4 characters.";
+    }));
+
+    dialog.lengthBox()->setValue(4);
+    QVERIFY(dialog.okButton()->isEnabled());
+    dialog.characterSetDialog()->setCharacterSetSelection(selection(Custom, QStringLiteral("aaa")));
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.okButton()->isEnabled());
+
+    dialog.characterSetDialog()->setCharacterSetSelection(selection(Custom, QStringLiteral("ab")));
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // Going by the settings above is always within bounds.
+    SiteSettingsDialog above(QStringLiteral("the global settings"), SiteSettings(), false);
+    above.lengthBox()->setValue(1);
+    QVERIFY(above.okButton()->isEnabled());
 }
 
 void TestSiteSettingsWindow::strengthBesideThePassword_data()
