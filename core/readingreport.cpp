@@ -61,6 +61,13 @@ QString ReadingReport::text() const
                                          "This String… on each to set them anew.")
                               .arg(entry.detail, entry.fileName);
             break;
+        case Finding::ReadAsUtf8:
+            paragraphs << QStringLiteral("%1 was saved as UTF-8, as text editors do, so Varnik "
+                                         "read it as UTF-8: accented letters and the own "
+                                         "settings are as you wrote them. Save Strings writes it "
+                                         "as Latin-1 again, as Varnik always does.")
+                              .arg(entry.fileName);
+            break;
         }
     }
     return paragraphs.join(QStringLiteral("\n\n"));

@@ -19,6 +19,8 @@ public:
         TabIndentation,
         // Own settings of strings that cannot be read: detail names the strings.
         UnreadableOwnSettings,
+        // Saved as UTF-8 by another program, and read so.
+        ReadAsUtf8,
     };
 
     void add(

@@ -19,6 +19,8 @@ private slots:
     void decode_data();
     void decode();
     void readKeepsEveryByte();
+    void readsAnEditorsUtf8_data();
+    void readsAnEditorsUtf8();
     void readLargeFile_data();
     void readLargeFile();
     void readMissingFileGivesNoStrings();
@@ -120,6 +122,56 @@ void TestStringsFile::readKeepsEveryByte()
     // The bytes past the NUL are in the file, not in the tree.
     QCOMPARE(
         risk(reading.state, StringsFile::stateOf(path)), StringsFileState::Risk::UnreadStrings);
+}
+
+void TestStringsFile::readsAnEditorsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("restOfFirst");
+    QTest::addColumn<bool>("readAsUtf8");
+
+    const QString cafe = QString::fromUtf16(u"caf\u00e9 bank");
+    const QString field = QString::fromUtf16(u"\u00a7\u00a7varnik hash=SHA-256");
+    QTest::newRow("Latin-1, as the program writes it")
+        << QByteArray("caf\xe9 bank\t\xa7\xa7varnik hash=SHA-256\n") << cafe << field << false;
+    QTest::newRow("the same saved as UTF-8")
+        << QByteArray("caf\xc3\xa9 bank\t\xc2\xa7\xc2\xa7varnik hash=SHA-256\n") << cafe << field
+        << true;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf"
+                      "caf\xc3\xa9 bank\t\xc2\xa7\xc2\xa7varnik hash=SHA-256\n")
+        << cafe << field << true;
+    QTest::newRow("a character beyond Latin-1 is hashed as ?")
+        << QByteArray("\xe2\x82\xac bank\n") << QString::fromUtf16(u"\u20ac bank") << QString()
+        << true;
+    QTest::newRow("not valid UTF-8: Latin-1 as always")
+        << QByteArray("caf\xc3\xa9 bank\nna\xefve\n")
+        << QString::fromUtf16(u"caf\u00c3\u00a9 bank,na\u00efve") << QString() << false;
+    QTest::newRow("ASCII only") << QByteArray("bank\tnote\n") << QStringLiteral("bank")
+                                << QStringLiteral("note") << false;
+}
+
+// A strings file that a text editor saved as UTF-8 gives the strings, and so the passwords, of the
+// Latin-1 file it came from, and the report says how it was read; a save writes Latin-1.
+void TestStringsFile::readsAnEditorsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, tree);
+    QFETCH(QString, restOfFirst);
+    QFETCH(bool, readAsUtf8);
+
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    QVERIFY(writeAll(path, bytes));
+    const StringsFile::Reading reading = StringsFile::read(path);
+    QCOMPARE(dumpChildren(reading.root.get()), tree);
+    QCOMPARE(reading.root->childAt(0)->restOfLine(), restOfFirst);
+    QCOMPARE(reading.report.text().contains(QStringLiteral("was saved as UTF-8")), readAsUtf8);
+    if (readAsUtf8)
+        QCOMPARE(written(*reading.root),
+            tree.toLatin1() + (restOfFirst.isEmpty() ? QByteArray() : "\t" + restOfFirst.toLatin1())
+                + "\n");
 }
 
 // Files larger than one read: every byte arrives once and in order, and a NUL byte far into
