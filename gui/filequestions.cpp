@@ -3,7 +3,10 @@
 
 #include "core/readingreport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool FileQuestions::confirmOverwrite(
     QWidget *parent, File file, const QString &fileName, StringsFileState::Risk risk)
@@ -37,4 +40,22 @@ void FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report
                              .arg(report.text());
     QMessageBox::warning(
         parent, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
+}
+
+bool FileQuestions::offerDefaultSettings(QWidget *parent, const QString &settingsFilePath)
+{
+    const QFileInfo settings(settingsFilePath);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("No Settings File"),
+        QStringLiteral("There is no %1 beside the strings file, so Varnik uses the default "
+                       "settings, MD2 and all 94 printable characters: if your passwords were "
+                       "made with other settings, put your %1 into %2 and start Varnik again, "
+                       "or save these settings so that this question does not return.")
+            .arg(settings.fileName(), QDir::toNativeSeparators(settings.absolutePath())),
+        QMessageBox::NoButton, parent);
+    QPushButton *save
+        = box.addButton(QStringLiteral("&Save These Settings"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Close);
+    box.setDefaultButton(QMessageBox::Close);
+    box.exec();
+    return box.clickedButton() == save;
 }

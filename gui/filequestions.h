@@ -19,4 +19,7 @@ public:
         QWidget *parent, File file, const QString &fileName, StringsFileState::Risk risk);
     // Names what could not be read as the files stand; nothing when the report is empty.
     static void warnAboutUnread(QWidget *parent, const ReadingReport &report);
+    // Tells that a strings file has no settings file beside it and the defaults are in use; true
+    // when the user chose to save them.
+    static bool offerDefaultSettings(QWidget *parent, const QString &settingsFilePath);
 };

@@ -15,5 +15,6 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.show();
     window.warnAboutUnreadFiles();
+    window.askAboutMissingSettings();
     return application.exec();
 }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
@@ -158,6 +159,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addCommandKey(
         QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
 
+    settingsFileMissing
+        = QFileInfo::exists(stringsFilePath()) && !QFileInfo::exists(settingsFilePath());
     unreadReport.add(choice->load());
     updateCurrentCharacterSetLabel();
     reportUnreadableSettings();
@@ -178,6 +181,13 @@ TreePane *MainWindow::treePane() const
 void MainWindow::warnAboutUnreadFiles()
 {
     FileQuestions::warnAboutUnread(this, std::exchange(unreadReport, ReadingReport()));
+}
+
+void MainWindow::askAboutMissingSettings()
+{
+    if (std::exchange(settingsFileMissing, false)
+        && FileQuestions::offerDefaultSettings(this, settingsFilePath()))
+        choice->save();
 }
 
 void MainWindow::addCommandKey(

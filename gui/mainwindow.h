@@ -45,6 +45,9 @@ public:
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
+    // Once, after that: a strings file without a settings file beside it, such as one restored
+    // alone, is told which settings are in use, with the offer to save them.
+    void askAboutMissingSettings();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -105,4 +108,6 @@ private:
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
+    // A strings file was there without a settings file, until the user is told.
+    bool settingsFileMissing = false;
 };
