@@ -63,7 +63,11 @@ void SettingsInForcePanel::showCharacterCount(const NodeSettings::InForce &inFor
 {
     const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
                                        : m_globalCharacterCount;
-    m_countLabel->setText(QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    QString text = QStringLiteral("Current Character Set: %1 characters in use").arg(count);
+    // A cut shows where the count does, not only in a tool tip.
+    if (inForce.settings && inForce.settings->length > 0)
+        text += QStringLiteral(", first %1").arg(inForce.settings->length);
+    m_countLabel->setText(text);
     m_countLabel->setToolTip(inForce.settings
             ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
             : QString());

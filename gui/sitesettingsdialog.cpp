@@ -14,8 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-SiteSettingsDialog::SiteSettingsDialog(
-    const QString &aboveName, const SiteSettings &start, bool own, QWidget *parent)
+SiteSettingsDialog::SiteSettingsDialog(const QString &stringName, const QString &aboveName,
+    const SiteSettings &start, bool own, QWidget *parent)
     : QDialog(parent)
     , m_above(new QRadioButton(QStringLiteral("&Use %1").arg(aboveName), this))
     , m_own(new QRadioButton(QStringLiteral("&Own settings for this string"), this))
@@ -44,6 +44,11 @@ SiteSettingsDialog::SiteSettingsDialog(
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     m_problem->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
+    auto *heading
+        = new QLabel(QStringLiteral("The password of \"%1\" is made with:").arg(stringName), this);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
     layout->addWidget(m_above);
     layout->addWidget(m_own);
     layout->addLayout(form);

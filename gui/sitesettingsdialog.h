@@ -20,10 +20,10 @@ class SiteSettingsDialog : public QDialog
     Q_OBJECT
 
 public:
-    // aboveName names the settings the string goes by without its own; start fills the own
-    // settings' controls, which are chosen when own is set.
-    SiteSettingsDialog(
-        const QString &aboveName, const SiteSettings &start, bool own, QWidget *parent = nullptr);
+    // The dialog names the string it edits; aboveName names the settings the string goes by
+    // without its own; start fills the own settings' controls, which are chosen when own is set.
+    SiteSettingsDialog(const QString &stringName, const QString &aboveName,
+        const SiteSettings &start, bool own, QWidget *parent = nullptr);
 
     // The own settings chosen; empty when the string goes by the settings above it.
     std::optional<SiteSettings> chosen() const;

@@ -42,13 +42,24 @@ QString StringDelegate::displayText(const QVariant &value, const QLocale &locale
 }
 
 const QString StringDelegate::ownSettingsMark = QStringLiteral("  [own settings]");
+const QString StringDelegate::groupSettingsMark = QStringLiteral("  [group's settings]");
 
 // The mark is part of what is shown, never of the text that is edited, derived or saved.
 void StringDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(TreeModel::OwnSettingsRole).isValid())
+    if (index.data(TreeModel::OwnSettingsRole).isValid()) {
         option->text += ownSettingsMark;
+        return;
+    }
+    // A row below a group with own settings gets its password from them, not from the global
+    // choice that the window shows.
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
+        if (above.data(TreeModel::OwnSettingsRole).isValid()) {
+            option->text += groupSettingsMark;
+            return;
+        }
+    }
 }
 
 QWidget *StringDelegate::createEditor(

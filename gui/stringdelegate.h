@@ -28,6 +28,8 @@ public:
 
     // A string or group with settings of its own carries a mark after its text.
     static const QString ownSettingsMark;
+    // Shown after the text of a row that goes by the own settings of a group above it.
+    static const QString groupSettingsMark;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -207,11 +207,15 @@ void TreePane::editSiteSettings()
     const TreeNode *node = m_model->nodeForIndex(current);
     const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
     const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
-    const QString aboveName = above.source
-        ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
-        : QStringLiteral("the global settings");
-    const SiteSettings start = own ? *own : above.settings ? *above.settings : m_globalSettings();
-    SiteSettingsDialog dialog(aboveName, start, own.has_value(), m_tree->window());
+    const SiteSettings inherited = above.settings ? *above.settings : m_globalSettings();
+    const QString aboveName
+        = (above.source
+                  ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
+                  : QStringLiteral("the global settings"))
+        + QStringLiteral(" (%1)").arg(inherited.description());
+    const SiteSettings start = own ? *own : inherited;
+    SiteSettingsDialog dialog(
+        node->value(0).toString(), aboveName, start, own.has_value(), m_tree->window());
     const int accepted = dialog.exec();
     m_tree->setFocus(Qt::OtherFocusReason);
     // Unchanged settings make no step to undo, and keep a field that could not be read.
@@ -222,6 +226,8 @@ void TreePane::editSiteSettings()
     m_undoStack.push(new ChangeValueCommand(QStringLiteral("Settings for This String"),
         m_selection.get(), current, ChangeValueCommand::Value::RestOfLine, before,
         NodeSettings::restWith(before, chosen), false));
+    // The rows below show whose settings they go by.
+    m_tree->viewport()->update();
 }
 
 // The open editor's text becomes the last step, and so the one undone.
@@ -229,6 +235,7 @@ void TreePane::undo()
 {
     m_findField->closeFind();
     m_undoStack.undo();
+    m_tree->viewport()->update();
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 
@@ -236,6 +243,7 @@ void TreePane::redo()
 {
     m_findField->closeFind();
     m_undoStack.redo();
+    m_tree->viewport()->update();
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 

@@ -5,6 +5,7 @@
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/sitesettingsdialog.h"
+#include "gui/stringdelegate.h"
 #include "modalwatcher.h"
 #include "selections.h"
 #include "testfiles.h"
@@ -131,21 +132,32 @@ void TestSiteSettingsWindow::settingsMakeTheGlobalChoicesPasswords()
     QCOMPARE(passwordAt(fixture, {1, 1}),
         Derivation::derive("Bank B", master, sha256, lettersAndDigits).text.left(12));
     QVERIFY(box->toolTip().contains("\"Bank B\""));
+    // The cut shows beside the count, not only in the tool tip.
+    QVERIFY2(label->text().endsWith(" 62 characters in use, first 12"), qPrintable(label->text()));
 
     QCOMPARE(
         passwordAt(fixture, {0}), Derivation::derive("Mail", master, globalHash, globalSet).text);
     QCOMPARE(box->currentIndex(), globalHash);
     QVERIFY(box->isEnabled());
-    QVERIFY(label->text().contains(" 94 characters"));
+    QVERIFY(label->text().endsWith(" 94 characters in use"));
 
-    // The tree marks the nodes with own settings and names them; notes stay notes.
-    const auto width = [&](const QList<int> &path) {
-        return fixture.tree->itemDelegate()
-            ->sizeHint(QStyleOptionViewItem(), fixture.at(path))
-            .width();
+    // The tree marks the nodes with own settings and names them, and every row below such a
+    // group; notes stay notes. A mark is the width a row takes beyond its text.
+    QStyleOptionViewItem option;
+    option.initFrom(fixture.tree);
+    const QFontMetrics metrics(option.font);
+    const auto markWidth = [&](const QList<int> &path) {
+        const QModelIndex index = fixture.at(path);
+        return fixture.tree->itemDelegate()->sizeHint(option, index).width()
+            - metrics.horizontalAdvance(index.data().toString());
     };
-    QVERIFY(width({1})
-        > width({1, 0}) + fixture.tree->fontMetrics().horizontalAdvance("[own settings]"));
+    const int unmarked = markWidth({0});
+    QVERIFY(
+        qAbs(markWidth({1}) - unmarked - metrics.horizontalAdvance(StringDelegate::ownSettingsMark))
+        <= 2);
+    QVERIFY(qAbs(markWidth({1, 0}) - unmarked
+                - metrics.horizontalAdvance(StringDelegate::groupSettingsMark))
+        <= 2);
     QCOMPARE(fixture.at({1}).data(TreeModel::OwnSettingsRole).isValid(), true);
     QCOMPARE(fixture.at({1, 0}).data(TreeModel::OwnSettingsRole).isValid(), false);
     QVERIFY(fixture.at({1, 1})
@@ -263,8 +275,13 @@ void TestSiteSettingsWindow::settingsOutOfBoundsAreReported()
 // The dialog takes no own settings out of bounds: OK stays off and a line says what they need.
 void TestSiteSettingsWindow::dialogTakesOnlySettingsWithinBounds()
 {
-    SiteSettingsDialog dialog(QStringLiteral("the global settings"), SiteSettings(), true);
+    SiteSettingsDialog dialog(
+        QStringLiteral("pin site"), QStringLiteral("the global settings"), SiteSettings(), true);
     dialog.show();
+    const QList<QLabel *> texts = dialog.findChildren<QLabel *>();
+    QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QLabel *label) {
+        return label->text() == "The password of \"pin site\" is made with:";
+    }));
     dialog.lengthBox()->setValue(3);
     QVERIFY(!dialog.okButton()->isEnabled());
     dialog.accept();
@@ -287,7 +304,8 @@ void TestSiteSettingsWindow::dialogTakesOnlySettingsWithinBounds()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // Going by the settings above is always within bounds.
-    SiteSettingsDialog above(QStringLiteral("the global settings"), SiteSettings(), false);
+    SiteSettingsDialog above(
+        QStringLiteral("pin site"), QStringLiteral("the global settings"), SiteSettings(), false);
     above.lengthBox()->setValue(1);
     QVERIFY(above.okButton()->isEnabled());
 }
