@@ -6,6 +6,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
+#include "core/savetarget.h"
 #include "core/settingsfile.h"
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
@@ -33,8 +34,11 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -132,6 +136,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
     unreadReport = strings.report;
+    unreadReport.addLeftoverCopies(QLatin1String(stringsFileName), stringsFileState.target());
     treeModel = new TreeModel(headers, std::move(strings.root), this);
     treeSelection = std::make_unique<TreeSelection>(treeModel, form->qtwStrings);
     form->qtwStrings->setModel(treeModel);
@@ -197,6 +202,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     loadSettings();
     settingsFileState = StringsFile::stateOf(settingsFilePath());
     unreadReport.add(SettingsFile::readingReport(settingsFilePath()));
+    unreadReport.addLeftoverCopies(QLatin1String(settingsFileName), settingsFileState.target());
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     savedSettings = currentSettings();
@@ -228,9 +234,67 @@ void MainWindow::warnAboutUnreadFiles()
                                         "shows what it read, and asks before a save overwrites "
                                         "what it did not.\n\n%1")
                              .arg(unreadReport.text());
+    const QList<QPair<QString, QString>> copies = unreadReport.restorableCopies();
     unreadReport = ReadingReport();
-    QMessageBox::warning(
-        this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Files Not Read as They Stand"), text,
+        QMessageBox::NoButton, this);
+    if (copies.isEmpty()) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return;
+    }
+    // Nothing removes a copy without the user's word; by default it takes the file's place.
+    QPushButton *restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Keep Both"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    if (box.clickedButton() == restore)
+        restoreCopies(copies);
+}
+
+void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
+{
+    for (const auto &[copy, fileName] : copies) {
+        const bool strings = fileName == QLatin1String(stringsFileName);
+        const QString target = strings ? stringsFileState.target() : settingsFileState.target();
+        QString reason;
+        if (!SaveTarget::restore(copy, target, &reason)) {
+            QMessageBox::warning(this, QStringLiteral("Error"),
+                QStringLiteral("%1 could not be restored!\n%2")
+                    .arg(QFileInfo(copy).fileName(), reason),
+                QMessageBox::Ok);
+            continue;
+        }
+        if (strings)
+            reloadStrings();
+        else
+            reloadSettings();
+    }
+}
+
+// Puts the tree read from the strings file in place of the one shown, before any edit.
+void MainWindow::reloadStrings()
+{
+    StringsFile::Reading strings
+        = StringsFile::read(stringsFilePath(), treeModel->columnCount(QModelIndex()));
+    stringsFileState = strings.state;
+    while (treeModel->rowCount(QModelIndex()) > 0)
+        treeModel->takeRow(0, QModelIndex());
+    TreeNode *root = strings.root.get();
+    for (int row = 0; root->countChildren() > 0; ++row)
+        treeModel->restoreRow(row, QModelIndex(), root->takeChildNode(0));
+    undoStack.clear();
+}
+
+void MainWindow::reloadSettings()
+{
+    loadSettings();
+    if (characterSetSettings)
+        characterSetSettings->setCharacterSetSelection(loadedSelection);
+    settingsFileState = StringsFile::stateOf(settingsFilePath());
+    savedSettings = currentSettings();
+    updateCurrentCharacterSetLabel();
+    showSettingsInForce();
 }
 
 void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
@@ -470,13 +534,18 @@ bool MainWindow::settingsUnsaved() const
 bool MainWindow::writeSettings()
 {
     const QString path = settingsFilePath();
+    const StringsFileState onDisk = StringsFile::stateOf(path);
     if (!confirmOverwrite(QLatin1String(settingsFileName),
-            settingsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+            settingsFileState.riskOfOverwriting(onDisk), onDisk.target(),
+            settingsFileState.target()))
         return false;
     const SettingsFile::Values settings = currentSettings();
-    const bool saved = SettingsFile::save(path, settings);
-    // What is on disk now, also after a failed save, is what the next save compares with.
-    settingsFileState = StringsFile::stateOf(path);
+    const QString target = settingsFileState.target();
+    const bool saved = SettingsFile::save(path, settings, target);
+    // What is on disk now, also after a failed save, is what the next save compares with; the
+    // file the save writes stays the one that was read.
+    settingsFileState = StringsFile::stateOf(target);
+    settingsFileState.setTarget(target);
     if (!saved) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
@@ -666,8 +735,9 @@ void MainWindow::createUndoActions()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
+    const StringsFileState onDisk = StringsFile::stateOf(path);
     if (!confirmOverwrite(QLatin1String(stringsFileName),
-            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+            stringsFileState.riskOfOverwriting(onDisk), onDisk.target(), stringsFileState.target()))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
@@ -683,13 +753,26 @@ bool MainWindow::writeStrings()
     return true;
 }
 
-bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk)
+bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk,
+    const QString &leadsTo, const QString &read)
 {
     if (risk == StringsFileState::Risk::None)
         return true;
     const bool strings = fileName == QLatin1String(stringsFileName);
     const QString shown = strings ? QStringLiteral("the strings shown here")
                                   : QStringLiteral("the settings chosen here");
+    if (risk == StringsFileState::Risk::Redirected) {
+        const QString text
+            = QStringLiteral("%1 now leads to %2, not to %3, the file Varnik read. Save writes "
+                             "%4 to %3 and leaves %2 as it is.")
+                  .arg(fileName, QDir::toNativeSeparators(leadsTo), QDir::toNativeSeparators(read),
+                      shown);
+        return QMessageBox::warning(this,
+                   strings ? QStringLiteral("Strings File Leads Elsewhere")
+                           : QStringLiteral("Settings File Leads Elsewhere"),
+                   text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+            == QMessageBox::Save;
+    }
     const QString text = risk == StringsFileState::Risk::ChangedOnDisk
         ? QStringLiteral("%1 was changed by another program since Varnik read it. "
                          "Overwrite it with %2?")

@@ -111,7 +111,13 @@ private:
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
-    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk);
+    // leadsTo is where the file's name leads now, read the file that was read and is written.
+    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk,
+        const QString &leadsTo, const QString &read);
+    // Puts copies that saves cut short left in their files' place, and shows the files anew.
+    void restoreCopies(const QList<QPair<QString, QString>> &copies);
+    void reloadStrings();
+    void reloadSettings();
     bool confirmClose();
     SettingsFile::Values currentSettings() const;
     bool settingsUnsaved() const;
