@@ -178,10 +178,19 @@ bool SaveTarget::nameCopy()
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(m_descriptor);
     for (int number = 1; number <= maximumCopies; ++number) {
         const QByteArray name = QFile::encodeName(QFileInfo(copyName(m_target, number)).fileName());
-        const int linked = m_partName.isEmpty()
-            ? ::linkat(
-                AT_FDCWD, unnamed.constData(), m_directory, name.constData(), AT_SYMLINK_FOLLOW)
-            : ::linkat(m_directory, m_partName.constData(), m_directory, name.constData(), 0);
+        int linked = -1;
+        if (!m_partName.isEmpty()) {
+            linked
+                = ::linkat(m_directory, m_partName.constData(), m_directory, name.constData(), 0);
+        } else {
+            linked = ::linkat(
+                AT_FDCWD, unnamed.constData(), m_directory, name.constData(), AT_SYMLINK_FOLLOW);
+#ifdef AT_EMPTY_PATH
+            // Without /proc the descriptor itself is linked, which some systems allow root alone.
+            if (linked != 0 && errno == ENOENT)
+                linked = ::linkat(m_descriptor, "", m_directory, name.constData(), AT_EMPTY_PATH);
+#endif
+        }
         if (linked == 0) {
             m_copyName = name;
             if (!m_partName.isEmpty() && ::unlinkat(m_directory, m_partName.constData(), 0) == 0)
@@ -329,8 +338,8 @@ QStringList SaveTarget::leftoverCopies(const QString &target)
     const QFileInfo info(target);
     const QRegularExpression pattern = copyPattern(target);
     QList<QPair<int, QString>> found;
-    const QStringList names = info.dir().entryList(
-        {info.fileName() + QStringLiteral(".new*")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Matched by the pattern alone: the file's name may hold characters that a wildcard reads.
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (!match.hasMatch())

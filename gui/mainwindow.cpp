@@ -276,7 +276,7 @@ void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
 void MainWindow::reloadStrings()
 {
     StringsFile::Reading strings
-        = StringsFile::read(stringsFilePath(), treeModel->columnCount(QModelIndex()));
+        = StringsFile::read(stringsFileState.target(), treeModel->columnCount(QModelIndex()));
     stringsFileState = strings.state;
     while (treeModel->rowCount(QModelIndex()) > 0)
         treeModel->takeRow(0, QModelIndex());
@@ -291,7 +291,7 @@ void MainWindow::reloadSettings()
     loadSettings();
     if (characterSetSettings)
         characterSetSettings->setCharacterSetSelection(loadedSelection);
-    settingsFileState = StringsFile::stateOf(settingsFilePath());
+    settingsFileState = StringsFile::stateOf(settingsFileState.target());
     savedSettings = currentSettings();
     updateCurrentCharacterSetLabel();
     showSettingsInForce();

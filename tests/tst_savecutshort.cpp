@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -93,6 +94,8 @@ private slots:
     void killedAtEveryChange();
     void leftoverCopy_data();
     void leftoverCopy();
+    void strangersCopy_data();
+    void strangersCopy();
 };
 
 void TestSaveCutShort::killedAtEveryChange_data()
@@ -136,6 +139,10 @@ void TestSaveCutShort::killedAtEveryChange()
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SAVEFAULT_PATH));
         environment.insert(QStringLiteral("VARNIK_FAULT_AT"), QString::number(fault));
+        // In a sanitizer build the preloaded library, not the sanitizer, comes first.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            environment.value(QStringLiteral("ASAN_OPTIONS"))
+                + QStringLiteral(":verify_asan_link_order=0"));
         saver.setProcessEnvironment(environment);
         saver.start(
             QStringLiteral(SAVEKILLER_PATH), {path, dir.filePath(QStringLiteral("new.txt"))});
@@ -259,6 +266,39 @@ void TestSaveCutShort::leftoverCopy()
     QCOMPARE(restored.hashIndex, hashRestored);
     // Restored, the file is the one that was read: nothing more to say.
     QCOMPARE(start(dir.path(), QString()).boxes.size(), 0);
+}
+
+void TestSaveCutShort::strangersCopy_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link under the copy's name") << true;
+    QTest::newRow("another user's file under the copy's name") << false;
+}
+
+// What someone else put under a copy's name in a shared folder is no copy of this user's save:
+// the start neither names it nor offers it.
+void TestSaveCutShort::strangersCopy()
+{
+    QFETCH(bool, link);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(stringsName);
+    const QString copyPath = path + QLatin1String(".new");
+    QVERIFY(writeAll(path, "mail\n"));
+    const QString planted = dir.filePath(QStringLiteral("planted.txt"));
+    QVERIFY(writeAll(link ? planted : copyPath, "bank\n    planted\n"));
+    if (link) {
+        QVERIFY(QFile::link(planted, copyPath));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a file to another user");
+        QVERIFY(::chown(QFile::encodeName(copyPath).constData(), 65534, 65534) == 0);
+    }
+
+    const Start next = start(dir.path(), QStringLiteral("Restore"));
+    QCOMPARE(next.boxes.size(), 0);
+    QCOMPARE(next.tree, QByteArray("mail\n"));
+    QCOMPARE(fileBytes(path), QByteArray("mail\n"));
+    QVERIFY(QFileInfo(copyPath).exists());
 }
 
 QTEST_MAIN(TestSaveCutShort)
