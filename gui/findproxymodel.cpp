@@ -1,4 +1,4 @@
-// The filter that the find field puts between the tree view and the tree.
+// The filter between the tree view and the tree.
 #include "gui/findproxymodel.h"
 
 FindProxyModel::FindProxyModel(QObject *parent)

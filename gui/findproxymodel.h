@@ -1,5 +1,6 @@
-// The filter that the find field puts between the tree view and the tree: the strings that contain
-// the text typed, at any depth, and the groups that lead to them.
+// The filter between the tree view and the tree, there for good so that the view's model never
+// changes: with a find text, the strings that contain it, at any depth, and the groups that lead
+// to them; without one, every node.
 #pragma once
 
 #include <QSortFilterProxyModel>

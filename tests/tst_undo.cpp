@@ -393,7 +393,7 @@ void TestUndo::historyOutlivesTheModel()
     QVERIFY(undo->isEnabled());
 
     delete f.model;
-    QCOMPARE(f.tree->model(), nullptr);
+    QCOMPARE(f.tree->model()->rowCount(), 0);
     QVERIFY(undo->isEnabled());
 }
 
