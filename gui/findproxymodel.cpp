@@ -30,6 +30,13 @@ bool FindProxyModel::isMatch(const QModelIndex &index) const
         && index.data(Qt::DisplayRole).toString().contains(m_findText, Qt::CaseInsensitive);
 }
 
+bool FindProxyModel::hasChildren(const QModelIndex &parent) const
+{
+    if (m_findText.isEmpty() && sourceModel())
+        return sourceModel()->hasChildren(mapToSource(parent));
+    return QSortFilterProxyModel::hasChildren(parent);
+}
+
 bool FindProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     return m_findText.isEmpty() || isMatch(sourceModel()->index(sourceRow, 0, sourceParent));

@@ -19,6 +19,11 @@ public:
     // proxy or of its source.
     bool isMatch(const QModelIndex &index) const;
 
+    // Without a find text every child shows: the answer comes from the tree, without the mapping
+    // of the children that the filter would build for each group the view lays out, which
+    // slowed a start with 100,000 strings by a sixth.
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
