@@ -70,9 +70,12 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     connectCommand(actions.insertChild, &TreePane::insertChild);
     connectCommand(m_siteSettingsAction, &TreePane::editSiteSettings);
     // Undo, redo and the current node's moves all change the settings in force.
+    // A row the view no longer shows, removed or filtered out, takes the current node with it
+    // and the view says nothing when the row was one of its children's: no string is current.
     m_modelConnections = {
         connect(model, &QAbstractItemModel::dataChanged, this, &TreePane::settingsInForceChanged),
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
+        connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::updateActions),
+        connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
     };
     createUndoActions(window);
     updateActions();

@@ -2,6 +2,8 @@
 // that lead to them; Up and Down, Enter and Escape; the tree commands while it is open; and the
 // keys of the daily path around it.
 #include "core/derivation.h"
+#include "core/hashcatalogue.h"
+#include "core/sitesettings.h"
 #include "gui/charactersetsettings.h"
 #include "gui/findfield.h"
 #include "gui/findproxymodel.h"
@@ -126,6 +128,7 @@ private slots:
     void proxyPassesModelTester();
     void findKeepsOneSelectionModel();
     void screenReaderReadsShownModel();
+    void noMatchLeavesNoStringActing();
 };
 
 void TestFindField::typingFilters_data()
@@ -693,6 +696,45 @@ void TestFindField::screenReaderReadsShownModel()
     QCOMPARE(caughtWarnings, QStringList());
     QCOMPARE(whileOpen, QStringLiteral("Steam"));
     QCOMPARE(afterClose, f.current().data().toString());
+}
+
+// While a find matches nothing, no string is current: no command acts on a string the user cannot
+// see, and the box and the label show the global settings, not those of the string current
+// before the find.
+void TestFindField::noMatchLeavesNoStringActing()
+{
+    SiteSettings own;
+    own.hashIndex = int(HashCatalogue::names().indexOf(QStringLiteral("SHA-256")));
+    own.selection.allSelected = false;
+    own.selection.customSelected = true;
+    own.selection.customCharacterSet = QStringLiteral("abc123");
+    const QByteArray strings
+        = "games\n    Steam\t" + own.toField().toLatin1() + "\n    gog.com\nmail\n";
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), strings));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    auto *box = f.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    auto *label = f.window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
+    const int globalHash = box->currentIndex();
+    QVERIFY(globalHash != own.hashIndex);
+    f.setCurrent(f.at({0, 0}));
+    QCOMPARE(box->currentIndex(), own.hashIndex);
+    QVERIFY(label->text().contains(QStringLiteral(" 6 characters")));
+
+    f.key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(f.field, QStringLiteral("nothing like it"));
+    QVERIFY(!f.current().isValid());
+    for (const char *name : {"insertRowAction", "removeRowAction", "siteSettingsAction"})
+        QVERIFY2(!f.action(name)->isEnabled(), name);
+    QCOMPARE(box->currentIndex(), globalHash);
+    QVERIFY(box->isEnabled());
+    QVERIFY(!label->text().contains(QStringLiteral(" 6 characters")));
+    QVERIFY(label->toolTip().isEmpty());
+
+    f.tree->setFocus();
+    f.removeRowByKeys();
+    QCOMPARE(f.saved(), strings);
 }
 
 QTEST_MAIN(TestFindField)
