@@ -90,6 +90,8 @@ private:
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
     void showFindField();
     void takeFoundString();
+    void finishAndMakePassword();
+    void makePassword();
     void focusMasterPassword();
     void followCurrentNode();
     void execPopupMenu(const QPoint &globalPosition);

@@ -8,10 +8,13 @@
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +53,8 @@ struct Fixture
         } else if (how == QLatin1String("enter")) {
             QTest::keyClick(field, Qt::Key_Return);
         } else {
-            window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+            QTest::mouseClick(
+                window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik")), Qt::LeftButton);
         }
         const bool stayed = field->hasFocus();
         field->setFocus();
@@ -155,6 +159,8 @@ private slots:
     void showsWhenEditingEnds();
     void showsOnlyWhenTheUserLeaves_data();
     void showsOnlyWhenTheUserLeaves();
+    void makeFinishesOnlyByTheUser_data();
+    void makeFinishesOnlyByTheUser();
     void seesTheTextNotTheMask();
     void paintsTheSymbols_data();
     void paintsTheSymbols();
@@ -281,6 +287,66 @@ void TestFingerprintBadge::showsOnlyWhenTheUserLeaves()
             symbolsSentence(QStringLiteral("correct horse")));
     } else {
         QVERIFY(fixture.isBlank());
+    }
+}
+
+void TestFingerprintBadge::makeFinishesOnlyByTheUser_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("click") << QStringLiteral("click") << true;
+    QTest::newRow("space") << QStringLiteral("space") << true;
+    // As the AT-SPI bridge carries out another program's DoAction on the button.
+    QTest::newRow("press action") << QStringLiteral("action") << false;
+}
+
+// A program that presses Make Varnik over the accessibility bus after every key the user types
+// gets the password made, as a screen reader's user does, but no fingerprint of the prefix: only
+// the user's own click or key on the button finishes the password.
+void TestFingerprintBadge::makeFinishesOnlyByTheUser()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QFile strings(dir.filePath(QStringLiteral("varnikstrings.txt")));
+    QVERIFY(strings.open(QIODevice::WriteOnly));
+    strings.write("example.org\n");
+    strings.close();
+    MainWindow window(dir.path(), nullptr);
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+    auto *make = window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"));
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    auto *badge = field->findChild<FingerprintBadge *>();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("correct"));
+
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(make, Qt::LeftButton);
+    } else if (how == QLatin1String("space")) {
+        make->setFocus();
+        QTest::keyClick(make, Qt::Key_Space);
+    } else {
+        QAccessibleActionInterface *actions
+            = QAccessible::queryAccessibleInterface(make)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // Qt carries out the action's press a moment later, as it animates it.
+    QVERIFY(QTest::qWaitFor([display] { return !display->toPlainText().isEmpty(); }));
+    QTest::qWait(50);
+    if (shown) {
+        QVERIFY(badge->isVisible());
+        QCOMPARE(symbolsLine(badge->accessibleDescription()),
+            symbolsSentence(QStringLiteral("correct")));
+    } else {
+        QVERIFY(badge->isHidden());
+        QCOMPARE(badge->toolTip(), QString());
+        QCOMPARE(badge->accessibleDescription(), QString());
     }
 }
 
