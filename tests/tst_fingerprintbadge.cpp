@@ -172,7 +172,7 @@ private slots:
     void marksCharactersOutsideLatin1();
     void showsTheStrength_data();
     void showsTheStrength();
-    void strengthFollowsTheHashFunction();
+    void strengthIsFixedAtTheFinish();
 };
 
 void TestFingerprintBadge::fieldKeepsItsForm()
@@ -567,9 +567,11 @@ void TestFingerprintBadge::showsTheStrength()
     QCOMPARE(rowsWith(mark, FingerprintBadge::strengthColour(span)), expectedRows);
 }
 
-// Another hash function changes the time, the words and the colour at once; a badge with
-// nothing on show stays silent.
-void TestFingerprintBadge::strengthFollowsTheHashFunction()
+// The band is told for the hash function at the user's finish. Told again for each of the
+// fourteen, it would narrow the guesses for one master password far more than one band does; so
+// another choice in the box takes the band off the tool tip, the description and the bar, and
+// only the next finish tells it, for the choice then.
+void TestFingerprintBadge::strengthIsFixedAtTheFinish()
 {
     Fixture fixture;
     QVERIFY(fixture.show());
@@ -580,24 +582,38 @@ void TestFingerprintBadge::strengthFollowsTheHashFunction()
     const auto spanWith
         = [&](int index) { return PasswordStrength::spanOf(strength.secondsToFind(index)); };
     QVERIFY(spanWith(md4) != spanWith(whirlpool));
+    const auto tells = [&fixture](const QString &expected) {
+        const QString words = fixture.badge->toolTip();
+        return fixture.badge->accessibleDescription() == words && words == expected;
+    };
+    const QString symbols = symbolsSentence(masterPassword);
 
     fixture.hashFunction->setCurrentIndex(md4);
     QVERIFY(fixture.enter(masterPassword));
-    for (const int index : {whirlpool, md4, whirlpool}) {
+    QVERIFY(tells(symbols + QLatin1Char('\n') + strength.describe(md4) + QLatin1Char('.')));
+    QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
+        QList<PasswordStrength::Span> {spanWith(md4)});
+
+    // Cycled through every function and back to the first: the band stays off.
+    for (int index = 0; index < HashCatalogue::count(); ++index) {
         fixture.hashFunction->setCurrentIndex(index);
-        const QString words = fixture.badge->toolTip();
-        QCOMPARE(fixture.badge->accessibleDescription(), words);
-        QCOMPARE(words.section(QLatin1Char('\n'), -1), strength.describe(index) + QLatin1Char('.'));
-        QVERIFY(words.contains(HashCatalogue::name(index)));
-        QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
-            QList<PasswordStrength::Span> {spanWith(index)});
+        QVERIFY2(tells(symbols), qPrintable(fixture.badge->toolTip()));
+        QVERIFY(fixture.badge->isVisible());
+        QVERIFY(isPlain(fixture.badgeArea(fixture.badge->strengthMarkRect())));
     }
+    fixture.hashFunction->setCurrentIndex(md4);
+    QVERIFY(tells(symbols));
+    QVERIFY(isPlain(fixture.badgeArea(fixture.badge->strengthMarkRect())));
+
+    fixture.hashFunction->setCurrentIndex(whirlpool);
+    QVERIFY(fixture.endEditing());
+    QVERIFY(tells(symbols + QLatin1Char('\n') + strength.describe(whirlpool) + QLatin1Char('.')));
+    QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
+        QList<PasswordStrength::Span> {spanWith(whirlpool)});
 
     fixture.field->clear();
     fixture.hashFunction->setCurrentIndex(md4);
-    QVERIFY(fixture.badge->isHidden());
-    QVERIFY(fixture.badge->toolTip().isEmpty());
-    QVERIFY(fixture.badge->accessibleDescription().isEmpty());
+    QVERIFY(fixture.isBlank());
 }
 
 QTEST_MAIN(TestFingerprintBadge)
