@@ -582,13 +582,13 @@ void MainWindow::copyToClipboard(const QString &text)
 void MainWindow::handleCopyButtonClick()
 {
     const PasswordDisplay *display = form->qteVarnikPassword;
-    copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
-                                                         : display->toPlainText());
+    copyToClipboard(
+        display->textCursor().hasSelection() ? display->selectedPlainText() : display->plainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()
 {
-    copyToClipboard(form->qteVarnikPassword->toPlainText().left(8));
+    copyToClipboard(form->qteVarnikPassword->plainText().left(8));
 }
 
 void MainWindow::showHelp()
