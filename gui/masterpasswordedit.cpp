@@ -49,14 +49,20 @@ QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     const QVariant value = QLineEdit::inputMethodQuery(query);
     if (query == Qt::ImHints)
         return int(Qt::InputMethodHints(value.toInt()) | sensitiveHints);
-    return InputMethodQueries::withoutText(query, value);
+    return InputMethodQueries::withoutText(query, value, textArea());
 }
 
 QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     if (query == Qt::ImHints)
         return inputMethodQuery(query);
-    return InputMethodQueries::withoutText(query, QLineEdit::inputMethodQuery(query, argument));
+    return InputMethodQueries::withoutText(
+        query, QLineEdit::inputMethodQuery(query, argument), textArea());
+}
+
+QRect MasterPasswordEdit::textArea() const
+{
+    return contentsRect().marginsRemoved(textMargins());
 }
 
 void MasterPasswordEdit::keyPressEvent(QKeyEvent *event)

@@ -22,5 +22,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    QRect textArea() const;
     void forgetEdits();
 };

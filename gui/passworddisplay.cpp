@@ -52,13 +52,14 @@ QString PasswordDisplay::selectedPlainText() const
 
 QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    return InputMethodQueries::withoutText(query, QPlainTextEdit::inputMethodQuery(query));
+    return InputMethodQueries::withoutText(
+        query, QPlainTextEdit::inputMethodQuery(query), viewport()->geometry());
 }
 
 QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     return InputMethodQueries::withoutText(
-        query, QPlainTextEdit::inputMethodQuery(query, argument));
+        query, QPlainTextEdit::inputMethodQuery(query, argument), viewport()->geometry());
 }
 
 QMimeData *PasswordDisplay::createMimeDataFromSelection() const

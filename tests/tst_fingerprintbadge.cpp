@@ -459,11 +459,10 @@ void TestFingerprintBadge::textStopsBeforeTheBadge()
         fixture.field->end(false);
         // The field works out how far to scroll when it paints.
         fixture.field->repaint();
-        const QRect cursor = fixture.field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QVERIFY2(cursor.center().x() <= fixture.badge->x(),
-            qPrintable(QStringLiteral("cursor at %1, badge at %2")
-                           .arg(cursor.center().x())
-                           .arg(fixture.badge->x())));
+        // No character stands at the badge's left edge or beyond it.
+        const int underBadge = fixture.field->cursorPositionAt(
+            QPoint(fixture.badge->x(), fixture.field->height() / 2));
+        QCOMPARE(underBadge, fixture.field->text().size());
     }
 }
 

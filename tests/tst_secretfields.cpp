@@ -150,6 +150,8 @@ private slots:
     void inputMethodsGetNoText_data();
     void inputMethodsGetNoText();
     void inputMethodsStillType();
+    void inputMethodsGetAFixedCursor_data();
+    void inputMethodsGetAFixedCursor();
     void fieldRefusesCopies_data();
     void fieldRefusesCopies();
     void undoBringsNothingBack();
@@ -344,6 +346,57 @@ void TestSecretFields::inputMethodsGetNoText()
     QInputMethodQueryEvent rectangle(Qt::ImCursorRectangle);
     QCoreApplication::sendEvent(subject.widget.get(), &rectangle);
     QVERIFY(rectangle.value(Qt::ImCursorRectangle).toRect().isValid());
+}
+
+void TestSecretFields::inputMethodsGetAFixedCursor_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QLineEdit::EchoMode>("echoMode");
+
+    QTest::newRow("masked") << false << QLineEdit::Password;
+    QTest::newRow("shown") << false << QLineEdit::Normal;
+    // Qt's own field moves the rectangle with every key: the check sees it.
+    QTest::newRow("plain line edit") << true << QLineEdit::Password;
+}
+
+// Qt tells the input method the cursor's rectangle after every key, and an input method such as
+// IBus passes it on: the caret's place gives away the master password's length and the rhythm it
+// is typed in. The field reports one place, whatever it holds and wherever its cursor is.
+void TestSecretFields::inputMethodsGetAFixedCursor()
+{
+    QFETCH(bool, plain);
+    QFETCH(QLineEdit::EchoMode, echoMode);
+
+    std::unique_ptr<QLineEdit> field(plain ? new QLineEdit : new MasterPasswordEdit);
+    field->setEchoMode(echoMode);
+    field->resize(300, 30);
+    QVERIFY(showActive(field.get()));
+    field->setFocus();
+    QVERIFY(QTest::qWaitFor([&field] { return field->hasFocus(); }));
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    const auto rectangles = [&field, inputMethod] {
+        QInputMethodQueryEvent event(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+        QCoreApplication::sendEvent(field.get(), &event);
+        return QList<QRect> {event.value(Qt::ImCursorRectangle).toRect(),
+            event.value(Qt::ImAnchorRectangle).toRect(), inputMethod->cursorRectangle().toRect(),
+            inputMethod->anchorRectangle().toRect()};
+    };
+
+    QTest::keyClick(field.get(), Qt::Key_K);
+    const QList<QRect> oneCharacter = rectangles();
+    // The window of candidates still has a place beside the field.
+    QVERIFY(oneCharacter.first().isValid());
+    QTest::keyClicks(field.get(), QStringLiteral("q7vXz9wTr4pKq7vXz9w"));
+    QCOMPARE(field->text().size(), 20);
+    const QList<QRect> twentyCharacters = rectangles();
+    field->setSelection(3, 5);
+    const QList<QRect> selected = rectangles();
+    if (plain) {
+        QVERIFY(twentyCharacters != oneCharacter);
+    } else {
+        QCOMPARE(twentyCharacters, oneCharacter);
+        QCOMPARE(selected, oneCharacter);
+    }
 }
 
 // A dead key or compose sequence reaches the field as an input method's preedit and commit:
