@@ -2,19 +2,12 @@
 // user asks for it, and at quit, but only while the clipboard still holds that copy.
 #include "gui/clipboard.h"
 #include "gui/passworddisplay.h"
+#include "memoryscan.h"
 
 #include <QApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdlib>
-#include <cstring>
-
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 constexpr std::chrono::milliseconds delay(300);
@@ -47,93 +40,8 @@ void run(Clipboard &clipboard, PasswordDisplay &display, const QStringList &step
         }
     }
 }
-// A password that this test never holds in plain form outside the clipboard's own copy: kept
-// with every byte flipped, so that a scan of the memory cannot find the needle it searches with.
-const char flip = 0x5a;
-const QByteArray flippedSecret = [] {
-    QByteArray flipped("Zr8!vQ3#mK6$wP1%tY4&");
-    for (char &byte : flipped)
-        byte ^= flip;
-    return flipped;
-}();
-
-QString unflippedSecret()
-{
-    QString text(flippedSecret.size(), Qt::Uninitialized);
-    for (int i = 0; i < flippedSecret.size(); ++i)
-        text[i] = QLatin1Char(char(flippedSecret[i] ^ flip));
-    return text;
-}
-
-#if defined(Q_OS_LINUX)
-// Whether the process's writable memory holds the secret as UTF-16 anywhere, read through
-// /proc/self/mem, which skips what cannot be read instead of faulting. Its buffers are taken
-// once, up front: freed memory keeps its bytes until the allocator hands it out again, and a
-// scan that allocated would overwrite the very copies it looks for.
-class MemoryScan
-{
-public:
-    MemoryScan()
-        : maps(1 << 20, Qt::Uninitialized)
-        , chunk(1 << 20, Qt::Uninitialized)
-    {
-    }
-
-    bool findsSecret()
-    {
-        const int mapsFile = open("/proc/self/maps", O_RDONLY);
-        const int memory = open("/proc/self/mem", O_RDONLY);
-        qsizetype length = 0;
-        for (ssize_t got = 1; mapsFile >= 0 && got > 0 && length < maps.size(); length += got)
-            got = qMax<ssize_t>(0, read(mapsFile, maps.data() + length, maps.size() - length));
-        bool found = false;
-        for (const char *line = maps.constData();
-             memory >= 0 && !found && line < maps.constData() + length;) {
-            char *next = nullptr;
-            const quint64 start = strtoull(line, &next, 16);
-            const quint64 end = strtoull(next + 1, &next, 16);
-            if (next[1] == 'r' && next[2] == 'w')
-                found = regionHoldsSecret(memory, start, end);
-            line = strchr(next, '\n');
-            if (!line)
-                break;
-            ++line;
-        }
-        if (mapsFile >= 0)
-            close(mapsFile);
-        if (memory >= 0)
-            close(memory);
-        // Or the next scan finds what this one read.
-        std::memset(chunk.data(), 0, size_t(chunk.size()));
-        return found;
-    }
-
-private:
-    bool regionHoldsSecret(int memory, quint64 start, quint64 end)
-    {
-        const qsizetype needle = 2 * flippedSecret.size();
-        // Overlapping chunks, so that no copy is cut in two.
-        for (; start < end; start += quint64(chunk.size() - needle)) {
-            const ssize_t got = pread(memory, chunk.data(),
-                size_t(qMin<quint64>(quint64(chunk.size()), end - start)), off_t(start));
-            for (qsizetype at = 0; at + needle <= got; ++at) {
-                qsizetype i = 0;
-                while (i < needle
-                    && chunk[at + i] == (i % 2 ? '\0' : char(flippedSecret[i / 2] ^ flip)))
-                    ++i;
-                if (i == needle)
-                    return true;
-            }
-            if (got < chunk.size())
-                return false;
-        }
-        return false;
-    }
-
-    QByteArray maps;
-    QByteArray chunk;
-};
-#endif
+// A password that this test never holds in plain form outside the clipboard's own copy.
+const FlippedText flippedSecret("Zr8!vQ3#mK6$wP1%tY4&");
 } // namespace
 
 class TestClipboard : public QObject
@@ -247,11 +155,11 @@ void TestClipboard::releasedCopyIsWiped()
     QFETCH(QString, release);
     QFETCH(bool, pasted);
     Clipboard clipboard;
-    MemoryScan scan;
-    QVERIFY(!scan.findsSecret());
-    clipboard.copySecret(unflippedSecret());
+    MemoryScan scan(flippedSecret);
+    QVERIFY(!scan.findsText());
+    clipboard.copySecret(flippedSecret.text());
     // The scan finds the copy while the clipboard holds it.
-    QVERIFY(scan.findsSecret());
+    QVERIFY(scan.findsText());
     if (pasted)
         QCOMPARE(clipboardText().size(), flippedSecret.size());
 
@@ -259,7 +167,7 @@ void TestClipboard::releasedCopyIsWiped()
         QGuiApplication::clipboard()->setText(other);
     else
         clipboard.clearOwnCopies();
-    const bool leftBehind = scan.findsSecret();
+    const bool leftBehind = scan.findsText();
     QCOMPARE(clipboardText(), release == QLatin1String("other") ? other : QString());
     QVERIFY(!leftBehind);
 #else
