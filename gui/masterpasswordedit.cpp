@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMetaMethod>
 
+#include <cryptopp/misc.h>
+
 namespace {
 
 // Asked for whether the text shows or not; QLineEdit drops them when it shows the text.
@@ -42,6 +44,12 @@ MasterPasswordEdit::MasterPasswordEdit(QWidget *parent)
 {
     setInputMethodHints(inputMethodHints() | sensitiveHints);
     connect(this, &QLineEdit::textChanged, this, &MasterPasswordEdit::forgetEdits);
+}
+
+// The last text is overwritten as the field empties.
+MasterPasswordEdit::~MasterPasswordEdit()
+{
+    clear();
 }
 
 QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -106,4 +114,13 @@ void MasterPasswordEdit::forgetEdits()
     const int cursor = cursorPosition();
     setText(text());
     setCursorPosition(cursor);
+    // The field's text is shared here, so that Qt never frees a buffer that held it: an edit
+    // copies the text into a buffer of its own first, and the one left here is overwritten,
+    // erased characters after its end included.
+    if (heldText.isDetached()) {
+        heldText.resize(heldText.capacity());
+        CryptoPP::SecureWipeBuffer(
+            reinterpret_cast<CryptoPP::word16 *>(heldText.data()), size_t(heldText.size()));
+    }
+    heldText = text();
 }

@@ -3,6 +3,7 @@
 // secret, the field refuses copies and keeps no undo steps, and input methods learn neither.
 #include "gui/masterpasswordedit.h"
 #include "gui/passworddisplay.h"
+#include "memoryscan.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -155,6 +156,7 @@ private slots:
     void fieldRefusesCopies_data();
     void fieldRefusesCopies();
     void undoBringsNothingBack();
+    void clearedPasswordsLeaveNoCopy();
 };
 
 void TestSecretFields::initTestCase()
@@ -515,6 +517,37 @@ void TestSecretFields::undoBringsNothingBack()
     QCOMPARE(field.text(), secret.chopped(1));
     QVERIFY(!field.isUndoAvailable());
     QVERIFY(!field.isRedoAvailable());
+}
+
+// Two master passwords typed into the masked field one after the other, each erased before the
+// next: once the field is empty, neither is left in the process's memory, freed or not. (With
+// the text shown, Qt's layout of it frees each text it laid out as it is, beyond the field's
+// reach.)
+void TestSecretFields::clearedPasswordsLeaveNoCopy()
+{
+#if defined(Q_OS_LINUX)
+    const FlippedText first("Hw4%tR8!kP2#vX6&");
+    const FlippedText second("Jm7$qZ3@nB9*cL5^");
+    MemoryScan scanFirst(first);
+    MemoryScan scanSecond(second);
+    MasterPasswordEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    QVERIFY(showActive(&field));
+    for (const FlippedText *password : {&first, &second}) {
+        for (qsizetype i = 0; i < password->size(); ++i)
+            QTest::keyClick(&field, password->at(i));
+        QCOMPARE(field.text().size(), password->size());
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    }
+    const bool firstLeft = scanFirst.findsText();
+    const bool secondLeft = scanSecond.findsText();
+    QVERIFY(field.text().isEmpty());
+    QVERIFY(!firstLeft);
+    QVERIFY(!secondLeft);
+#else
+    QSKIP("reads the process's memory through /proc");
+#endif
 }
 
 QTEST_MAIN(TestSecretFields)
