@@ -2,6 +2,7 @@
 // selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
 #include "gui/masterpasswordedit.h"
 
+#include "core/textwipe.h"
 #include "gui/inputmethodqueries.h"
 
 #include <QAction>
@@ -10,8 +11,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaMethod>
-
-#include <cryptopp/misc.h>
 
 namespace {
 
@@ -117,10 +116,6 @@ void MasterPasswordEdit::forgetEdits()
     // The field's text is shared here, so that Qt never frees a buffer that held it: an edit
     // copies the text into a buffer of its own first, and the one left here is overwritten,
     // erased characters after its end included.
-    if (heldText.isDetached()) {
-        heldText.resize(heldText.capacity());
-        CryptoPP::SecureWipeBuffer(
-            reinterpret_cast<CryptoPP::word16 *>(heldText.data()), size_t(heldText.size()));
-    }
+    TextWipe::wipe(heldText);
     heldText = text();
 }

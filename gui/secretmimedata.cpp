@@ -1,7 +1,7 @@
 // A copied password as the clipboard holds it, overwritten when the clipboard lets go of it.
 #include "gui/secretmimedata.h"
 
-#include <cryptopp/misc.h>
+#include "core/textwipe.h"
 
 namespace {
 const QString plainText = QStringLiteral("text/plain");
@@ -16,9 +16,7 @@ SecretMimeData::SecretMimeData(const QString &text)
 // share of it; a buffer still shared elsewhere is left to its other holder.
 SecretMimeData::~SecretMimeData()
 {
-    if (text.isDetached())
-        CryptoPP::SecureWipeBuffer(
-            reinterpret_cast<CryptoPP::word16 *>(text.data()), size_t(text.size()));
+    TextWipe::wipe(text);
 }
 
 bool SecretMimeData::hasFormat(const QString &mimeType) const
