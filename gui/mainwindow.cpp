@@ -124,7 +124,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(
         form->qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(
-        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
+        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::finishAndMakePassword);
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
@@ -136,9 +136,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addKeyToToolTip(form->qpbCopy8, copy8Key);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
-        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Return), &MainWindow::finishAndMakePassword, form->qtwStrings);
     addCommandKey(
-        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Enter), &MainWindow::finishAndMakePassword, form->qtwStrings);
 
     unreadReport.add(choice->load());
     updateCurrentCharacterSetLabel();
@@ -225,7 +225,7 @@ void MainWindow::takeFoundString()
     if (form->qlePassword->text().isEmpty())
         focusMasterPassword();
     else
-        handleMakeVarnikButtonClick();
+        finishAndMakePassword();
 }
 
 void MainWindow::focusMasterPassword()
@@ -277,10 +277,26 @@ void MainWindow::handleHideStateChanged(int)
         form->qcbHide->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+// Pressed over the accessibility bus, the button is another program's as much as the user's: it
+// makes the password and finishes nothing, as for the focus rules of the fingerprint.
 void MainWindow::handleMakeVarnikButtonClick()
 {
-    // Making the password ends its editing, also when the focus stays in the field.
+    if (form->qpbMakeVarnik->isClickedByUser())
+        finishAndMakePassword();
+    else
+        makePassword();
+}
+
+// The user's own key or click makes the password, and ends its editing, also when the focus
+// stays in the field.
+void MainWindow::finishAndMakePassword()
+{
     fingerprintBadge->showFingerprintOf(form->qlePassword->text());
+    makePassword();
+}
+
+void MainWindow::makePassword()
+{
     form->qteVarnikPassword->clear();
 
     const QString publicString = pane->current().data(Qt::DisplayRole).toString();
@@ -326,13 +342,13 @@ void MainWindow::copyToClipboard(const QString &text)
 void MainWindow::handleCopyButtonClick()
 {
     const PasswordDisplay *display = form->qteVarnikPassword;
-    copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
-                                                         : display->toPlainText());
+    copyToClipboard(
+        display->textCursor().hasSelection() ? display->selectedPlainText() : display->plainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()
 {
-    copyToClipboard(form->qteVarnikPassword->toPlainText().left(8));
+    copyToClipboard(form->qteVarnikPassword->plainText().left(8));
 }
 
 void MainWindow::showHelp()

@@ -72,6 +72,8 @@ private:
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
     void showFindField();
     void takeFoundString();
+    void finishAndMakePassword();
+    void makePassword();
     void focusMasterPassword();
     void showSettingsInForce();
     void reportUnreadableSettings();

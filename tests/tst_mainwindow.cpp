@@ -1,5 +1,6 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
+#include "core/derivation.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "gui/stringdelegate.h"
@@ -67,6 +68,8 @@ private slots:
     void selectionCounter();
     void copyCommands_data();
     void copyCommands();
+    void copyKeepsEveryDerivedCharacter_data();
+    void copyKeepsEveryDerivedCharacter();
     void copyMarksSecret();
     void displayIsMonospace();
     void help_data();
@@ -429,6 +432,73 @@ void TestMainWindow::copyCommands_data()
     QTest::newRow("first 8 of short text") << "qpbCopy8"
                                            << "abcdef" << 0 << 0 << "abcdef";
     QTest::newRow("first 8 of empty") << "qpbCopy8" << QString() << 0 << 0 << QString();
+    // The text edit's plain text turns a no-break space into a space.
+    const QString spaced = QStringLiteral("a\u00a0b\u00a0\u00a0ba\u00a0ab");
+    QTest::newRow("copy whole, no-break spaces") << "qpbCopy" << spaced << 0 << 0 << spaced;
+    QTest::newRow("copy selection, no-break spaces")
+        << "qpbCopy" << spaced << 1 << 5 << spaced.mid(1, 4);
+    QTest::newRow("first 8, no-break spaces") << "qpbCopy8" << spaced << 0 << 0 << spaced.left(8);
+}
+
+void TestMainWindow::copyKeepsEveryDerivedCharacter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+
+    QTest::newRow("Copy") << "qpbCopy" << 0 << 0;
+    QTest::newRow("Copy first 8 Chars") << "qpbCopy8" << 0 << 0;
+    QTest::newRow("Copy, a selection") << "qpbCopy" << 2 << 11;
+    QTest::newRow("the display's copy key, a selection") << "key" << 1 << 9;
+}
+
+// A custom set with a no-break space, as the help allows: the clipboard gets exactly the
+// characters Varnik made, or the site gets a password that is not the one Varnik makes again.
+void TestMainWindow::copyKeepsEveryDerivedCharacter()
+{
+    QFETCH(QString, how);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "example.org\n"));
+    MainWindow window(dir.path(), nullptr);
+    CharacterSetSelection custom;
+    custom.allSelected = false;
+    custom.customSelected = true;
+    custom.customCharacterSet = QStringLiteral("ab\u00a0");
+    window.characterSetDialog()->setCharacterSetSelection(custom);
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(QStringLiteral("m"));
+    window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+    const QString derived = Derivation::derive(QStringLiteral("example.org"), QStringLiteral("m"),
+        window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), custom)
+                                .text;
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    QCOMPARE(display->document()->toRawText(), derived);
+
+    QString expected = derived;
+    if (how == QLatin1String("qpbCopy8"))
+        expected = derived.left(8);
+    else if (selectionEnd > 0)
+        expected = derived.mid(selectionStart, selectionEnd - selectionStart);
+    // The case is only worth its name with a no-break space in what is copied.
+    QVERIFY2(expected.contains(QChar::Nbsp), qPrintable(derived));
+    QTextCursor cursor = display->textCursor();
+    cursor.setPosition(selectionStart);
+    cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+    display->setTextCursor(cursor);
+
+    if (how == QLatin1String("key")) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        display->setFocus();
+        QTest::keyClick(display, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(window.findChild<QPushButton *>(how), Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), expected);
 }
 
 void TestMainWindow::copyCommands()
