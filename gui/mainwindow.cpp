@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
@@ -42,8 +43,8 @@
 #include <utility>
 
 namespace {
-const char stringsFileName[] = "varnikstrings.txt";
-const char settingsFileName[] = "varnik.ini";
+const char *const stringsFileName = FileLocations::stringsFileName;
+const char *const settingsFileName = FileLocations::settingsFileName;
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
 const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
@@ -72,20 +73,25 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
 
 QString MainWindow::stringsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
+    return locations.stringsFilePath();
 }
 
 QString MainWindow::settingsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
+    return locations.settingsFilePath();
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : MainWindow(QCoreApplication::applicationDirPath(), parent)
+    : MainWindow(FileLocations::forProgramIn(QCoreApplication::applicationDirPath()), parent)
 {
 }
 
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
+    : MainWindow(FileLocations::portable(directory), parent)
+{
+}
+
+MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
     , stringsPopupMenu(nullptr)
@@ -95,7 +101,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
-    , dataDirectory(directory)
+    , locations(locations)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
@@ -256,6 +262,11 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
 {
     widget->setToolTip(
         QStringLiteral("%1 (%2)").arg(widget->toolTip(), key.toString(QKeySequence::NativeText)));
+}
+
+void MainWindow::openFindField()
+{
+    runCommand([this] { showFindField(); });
 }
 
 void MainWindow::showFindField()
@@ -577,13 +588,16 @@ void MainWindow::handleCopy8ButtonClick()
 
 void MainWindow::showHelp()
 {
-    HelpPages::show(this, dataDirectory);
+    HelpPages::show(this, locations.helpIndexPaths());
 }
 
 void MainWindow::showAboutWindow()
 {
     QMessageBox::information(this, QStringLiteral("About"),
-        QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
+        QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
+            .arg(programVersion, QDir::toNativeSeparators(stringsFilePath()),
+                QDir::toNativeSeparators(settingsFilePath())),
+        QMessageBox::Ok);
 }
 
 // A right click: the menu opens at the pointer.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/charactersetselection.h"
+#include "core/filelocations.h"
 #include "core/settingsfile.h"
 #include "model/nodesettings.h"
 #include "model/stringsfilestate.h"
@@ -31,10 +32,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Keeps its strings file and settings file in the executable's directory.
+    // Keeps its strings file and settings file where the rule for the executable's directory
+    // puts them.
     explicit MainWindow(QWidget *parent = nullptr);
-    // Keeps them in the given directory instead.
+    // Keeps them, and looks for the help, in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
+    MainWindow(const FileLocations &locations, QWidget *parent);
     ~MainWindow() override;
 
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
@@ -48,6 +51,8 @@ public:
     void warnAboutUnreadFiles();
     // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
     void showTreeThrough(QAbstractProxyModel *proxy);
+    // Ctrl+F's command, for a later start of the program that hands over to this window.
+    void openFindField();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -139,7 +144,7 @@ private:
     QString globalHashToolTip;
     int globalCharacterCount = 0;
     Clipboard *clipboard;
-    QString dataDirectory;
+    const FileLocations locations;
     QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
