@@ -12,8 +12,9 @@ packages=(
     libzxcvbn-dev
     # the form-fit test lays the forms out in these fonts alone, each as the only fonts present
     fonts-dejavu-core fonts-freefont-ttf
-    # the end-to-end test drives the real program on an X server
-    xvfb xauth xdotool xclip
+    # the end-to-end test drives the real program on an X server; xwininfo reads which window is
+    # on top
+    xvfb xauth xdotool xclip x11-utils
     # the clipboard test's stand-in clipboard manager is a small X client
     python3-xlib
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
