@@ -22,8 +22,9 @@ packages=(
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon
     # the Wayland test runs the program under a headless sway and drives it with wtype
     qt6-wayland sway wtype wl-clipboard
-    # the install test validates the desktop entry and the AppStream file
-    desktop-file-utils appstream
+    # the install test validates the desktop entry and the AppStream file; the package test
+    # checks the Debian package with lintian
+    desktop-file-utils appstream lintian
     # the save tests set an ACL entry and read it back after each save
     acl
 )
