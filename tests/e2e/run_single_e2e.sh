@@ -17,19 +17,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 }
 program=$(realpath "$1")
 
-missing=()
-for tool in xdotool xclip xwininfo sha256sum; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]} > 0)); then
-    skip "missing ${missing[*]}; scripts/deps.sh installs them (xdotool, xclip, x11-utils)"
-fi
-
-# Never the user's own desktop, nor a Varnik that runs there: the X server, and with it the
-# runtime folder that holds the copies' socket, are the run's own.
-if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
-    exec bash "$(dirname "$0")/../onxvfb.sh" bash "$0" "$program"
-fi
+need_tools "xdotool, xclip, x11-utils" xdotool xclip xwininfo sha256sum
+# The X server, and with it the runtime folder that holds the copies' socket, are the run's own:
+# the test never meets a Varnik of the desktop.
+on_own_display "$0" "$program"
 
 start_scratch "$program"
 # SHA-256 in lower-case hexadecimal, so that sha256sum gives the expected password.

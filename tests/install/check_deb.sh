@@ -19,22 +19,14 @@ source "$here/../e2e/checks.sh"
 build=$(realpath "$1")
 
 [[ "$(id -u)" -eq 0 ]] || skip "installing a package needs root"
-missing=()
-for tool in apt-get dpkg dpkg-deb dpkg-query dpkg-shlibdeps cpack lintian flock xdotool; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]} > 0)); then
-    skip "missing ${missing[*]}; scripts/deps.sh installs them (apt, dpkg-dev, lintian, xdotool)"
-fi
+need_tools "apt, dpkg-dev, cmake, lintian, xdotool" apt-get dpkg dpkg-deb dpkg-query \
+    dpkg-shlibdeps cpack lintian flock xdotool
 apt-get check >/dev/null 2>&1 || skip "apt cannot be used here: apt-get check fails"
 if dpkg-query -W -f='${Status}' varnik 2>/dev/null | grep -q 'install ok installed'; then
     skip "a varnik package is installed on this machine, which this test would remove"
 fi
 
-# On an X server of its own: the test types into whatever has the focus.
-if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
-    exec bash "$here/../onxvfb.sh" bash "$0" "$build"
-fi
+on_own_display "$0" "$build"
 
 scratch=$(mktemp -d)
 # apt reads the package as its own unprivileged user.
