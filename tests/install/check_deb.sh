@@ -75,7 +75,8 @@ for file in /usr/bin/varnik /usr/share/varnik/Help/index.html /usr/share/varnik/
     /usr/share/applications/io.github.vexa.varnik.desktop \
     /usr/share/metainfo/io.github.vexa.varnik.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/varnik.png /usr/share/icons/hicolor/scalable/apps/varnik.svg \
-    /usr/share/doc/varnik/copyright /usr/share/doc/varnik/changelog.gz; do
+    /usr/share/doc/varnik/copyright /usr/share/doc/varnik/changelog.gz \
+    /usr/share/man/man1/varnik.1.gz; do
     grep -qx -- "$file" "$scratch/contents" || fail "the package lacks $file"
 done
 if grep -qE '(varnikstrings\.txt|varnik\.ini)$' "$scratch/contents"; then
