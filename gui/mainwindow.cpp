@@ -26,14 +26,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
 
 namespace {
-const char stringsFileName[] = "varnikstrings.txt";
-const char settingsFileName[] = "varnik.ini";
+const char *const stringsFileName = FileLocations::stringsFileName;
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
 const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
@@ -56,26 +56,31 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
 
 QString MainWindow::stringsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
+    return locations.stringsFilePath();
 }
 
 QString MainWindow::settingsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
+    return locations.settingsFilePath();
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : MainWindow(QCoreApplication::applicationDirPath(), parent)
+    : MainWindow(FileLocations::forProgramIn(QCoreApplication::applicationDirPath()), parent)
 {
 }
 
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
+    : MainWindow(FileLocations::portable(directory), parent)
+{
+}
+
+MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
     , treeModel(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
-    , dataDirectory(directory)
+    , locations(locations)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
@@ -211,6 +216,11 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
 {
     widget->setToolTip(
         QStringLiteral("%1 (%2)").arg(widget->toolTip(), key.toString(QKeySequence::NativeText)));
+}
+
+void MainWindow::openFindField()
+{
+    runCommand([this] { showFindField(); });
 }
 
 void MainWindow::showFindField()
@@ -353,13 +363,16 @@ void MainWindow::handleCopy8ButtonClick()
 
 void MainWindow::showHelp()
 {
-    HelpPages::show(this, dataDirectory);
+    HelpPages::show(this, locations.helpIndexPaths());
 }
 
 void MainWindow::showAboutWindow()
 {
     QMessageBox::information(this, QStringLiteral("About"),
-        QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
+        QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
+            .arg(programVersion, QDir::toNativeSeparators(stringsFilePath()),
+                QDir::toNativeSeparators(settingsFilePath())),
+        QMessageBox::Ok);
 }
 
 // Saves the tree after asking about a file that changed on disk; true when the file was written.

@@ -57,6 +57,7 @@ private slots:
     void contextMenu();
     void focusChain();
     void loadsStringsFromItsDirectory();
+    void filesInTheDesktopFolders();
     void shownText_data();
     void shownText();
     void longLineIsLaidOutCut();
@@ -254,6 +255,50 @@ void TestMainWindow::loadsStringsFromItsDirectory()
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("mail"));
     QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("work"));
     QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("bank"));
+}
+
+// A window of a program installed into a prefix reads and writes each file in its desktop
+// folder, and never beside the program; the About box names both.
+void TestMainWindow::filesInTheDesktopFolders()
+{
+    QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(QStringLiteral("prefix/bin")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("prefix/share/varnik/Help")));
+    QVERIFY(writeAll(rootDir.filePath("prefix/share/varnik/Help/index.html"), "<html></html>"));
+    QVERIFY(rootDir.mkpath(QStringLiteral("data/varnik")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("config/varnik")));
+    const QString strings = rootDir.filePath(QStringLiteral("data/varnik/varnikstrings.txt"));
+    const QString settings = rootDir.filePath(QStringLiteral("config/varnik/varnik.ini"));
+    QVERIFY(writeAll(strings, "bank\n"));
+    QVERIFY(writeAll(settings, "[General]\nSelectedHashfunction=9\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(rootDir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(rootDir.filePath(QStringLiteral("config"))));
+    const QString program = rootDir.filePath(QStringLiteral("prefix/bin"));
+
+    MainWindow window(FileLocations::forProgramIn(program), nullptr);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("bank"));
+    auto *hash = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    QCOMPARE(hash->currentIndex(), 9);
+
+    hash->setCurrentIndex(3);
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("insertRowAction"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("saveStringsAction"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QCOMPARE(readAll(strings).count('\n'), 2);
+    QVERIFY(readAll(settings).contains("SelectedHashfunction=3"));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!watcher.boxes.isEmpty());
+    QCOMPARE(watcher.boxes.last().text,
+        QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa\n\nYour strings: %1\nYour "
+                       "settings: %2")
+            .arg(QDir::toNativeSeparators(strings), QDir::toNativeSeparators(settings)));
 }
 
 void TestMainWindow::shownText_data()
@@ -571,6 +616,8 @@ void TestMainWindow::help_data()
 {
     QTest::addColumn<bool>("besideExecutable");
     QTest::addColumn<bool>("twoLevelsUp");
+    // Where a package puts it: bin/varnik beside share/varnik/Help.
+    QTest::addColumn<bool>("underShare");
     QTest::addColumn<bool>("handlerWorks");
     QTest::addColumn<QStringList>("opened");
     // The file the warning names, when one shows.
@@ -578,17 +625,26 @@ void TestMainWindow::help_data()
 
     const QString beside = QStringLiteral("app/bin/Help/index.html");
     const QString above = QStringLiteral("Help/index.html");
-    QTest::newRow("beside") << true << true << true << QStringList {beside} << QString();
-    QTest::newRow("two levels up") << false << true << true << QStringList {above} << QString();
-    QTest::newRow("nowhere") << false << false << true << QStringList() << beside;
-    QTest::newRow("no handler, beside") << true << true << false << QStringList() << beside;
-    QTest::newRow("no handler, two levels up") << false << true << false << QStringList() << above;
+    const QString share = QStringLiteral("app/share/varnik/Help/index.html");
+    QTest::newRow("beside") << true << true << true << true << QStringList {beside} << QString();
+    QTest::newRow("two levels up")
+        << false << true << true << true << QStringList {above} << QString();
+    QTest::newRow("under share") << false << false << true << true << QStringList {share}
+                                 << QString();
+    QTest::newRow("nowhere") << false << false << false << true << QStringList() << beside;
+    QTest::newRow("no handler, beside")
+        << true << true << false << false << QStringList() << beside;
+    QTest::newRow("no handler, two levels up")
+        << false << true << false << false << QStringList() << above;
+    QTest::newRow("no handler, under share")
+        << false << false << true << false << QStringList() << share;
 }
 
 void TestMainWindow::help()
 {
     QFETCH(bool, besideExecutable);
     QFETCH(bool, twoLevelsUp);
+    QFETCH(bool, underShare);
     QFETCH(bool, handlerWorks);
     QFETCH(QStringList, opened);
     QFETCH(QString, named);
@@ -597,16 +653,20 @@ void TestMainWindow::help()
     const QDir rootDir(root.path());
     QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
     QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("app/share/varnik/Help")));
     if (besideExecutable)
         QVERIFY(writeAll(rootDir.filePath("app/bin/Help/index.html"), "<html></html>"));
     if (twoLevelsUp)
         QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
+    if (underShare)
+        QVERIFY(writeAll(rootDir.filePath("app/share/varnik/Help/index.html"), "<html></html>"));
 
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(
         QStringLiteral("file"), &recorder, handlerWorks ? "open" : "refuse");
     if (!handlerWorks) {
-        for (int attempt = 0; attempt < int(besideExecutable) + int(twoLevelsUp); ++attempt)
+        const int attempts = int(besideExecutable) + int(twoLevelsUp) + int(underShare);
+        for (int attempt = 0; attempt < attempts; ++attempt)
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
     }
@@ -644,7 +704,12 @@ void TestMainWindow::about()
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("About"));
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa"));
+    // The files in use, which a portable window keeps in its own folder.
+    QCOMPARE(watcher.boxes[0].text,
+        QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa\n\nYour strings: %1\nYour "
+                       "settings: %2")
+            .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("varnikstrings.txt"))),
+                QDir::toNativeSeparators(dir.filePath(QStringLiteral("varnik.ini")))));
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
     QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
