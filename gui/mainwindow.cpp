@@ -14,16 +14,20 @@
 #include "gui/findfield.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/helppages.h"
+#include "gui/importsitescommand.h"
+#include "gui/importsitesdialog.h"
 #include "gui/insertchildcommand.h"
 #include "gui/insertrowcommand.h"
 #include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
+#include "gui/recoverysheetprinter.h"
 #include "gui/removerowcommand.h"
 #include "gui/setsitesettingscommand.h"
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treeselection.h"
+#include "model/recoverysheet.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
@@ -145,6 +149,13 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
     connect(form->exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    form->fileMenu->addSeparator();
+    QAction *importAction = form->fileMenu->addAction(QStringLiteral("&Import Sites…"));
+    importAction->setObjectName(QStringLiteral("importSitesAction"));
+    connectCommand(importAction, &QAction::triggered, &MainWindow::importSites);
+    QAction *sheetAction = form->fileMenu->addAction(QStringLiteral("&Recovery Sheet…"));
+    sheetAction->setObjectName(QStringLiteral("recoverySheetAction"));
+    connectCommand(sheetAction, &QAction::triggered, &MainWindow::showRecoverySheet);
     followCurrentNode();
     connectCommand(form->actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
     form->qtwStrings->installEventFilter(this);
@@ -447,6 +458,25 @@ void MainWindow::loadSettings()
 void MainWindow::saveSettings()
 {
     writeSettings();
+}
+
+void MainWindow::importSites()
+{
+    ImportTree::Result imported = ImportSitesDialog::ask(this, treeModel->rootNode());
+    if (!imported.root || imported.strings == 0)
+        return;
+    undoStack.push(new ImportSitesCommand(treeSelection.get(), std::move(imported.root)));
+    ImportSitesDialog::tellWhatIsNext(this, imported.strings);
+}
+
+void MainWindow::showRecoverySheet()
+{
+    RecoverySheet::Contents contents;
+    contents.root = &treeModel->rootNode();
+    contents.hashIndex = globalHashIndex();
+    contents.selection = characterSetSelection();
+    contents.date = QDate::currentDate();
+    RecoverySheetPrinter::offer(RecoverySheet::html(contents), this);
 }
 
 SettingsFile::Values MainWindow::currentSettings() const

@@ -65,6 +65,8 @@ private slots:
     void editSiteSettings();
     void saveStrings();
     void saveSettings();
+    void importSites();
+    void showRecoverySheet();
     void handleCharacterSetOptions();
     void handleHideStateChanged(int state);
     void handleMakeVarnikButtonClick();
