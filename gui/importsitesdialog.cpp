@@ -23,7 +23,7 @@ ImportSitesDialog::ImportSitesDialog(
     , m_summary(new QLabel(this))
     , m_preview(new QTreeView(this))
 {
-    setWindowTitle(QStringLiteral("Import Sites"));
+    setWindowTitle(QStringLiteral("Sites to Import"));
     auto *noPasswords = new QLabel(
         QStringLiteral("Read from %1. Varnik stores no passwords: the file's passwords and "
                        "one-time codes were passed over while it was read, are kept nowhere, "

@@ -467,6 +467,8 @@ void MainWindow::importSites()
         return;
     undoStack.push(new ImportSitesCommand(treeSelection.get(), std::move(imported.root)));
     ImportSitesDialog::tellWhatIsNext(this, imported.strings);
+    // The first string brought in is current, in the tree that undoes the import.
+    form->qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showRecoverySheet()

@@ -81,7 +81,7 @@ QString settingsInWords(const SiteSettings &settings)
 
 QString methodPage(const RecoverySheet::Contents &contents)
 {
-    QString html = QStringLiteral("<h2>How a password is made</h2>");
+    QString html = QStringLiteral("<h3>How a password is made</h3>");
     if (!HashCatalogue::isValid(contents.hashIndex))
         return html + QStringLiteral("<p>No hash function is chosen.</p>");
     const int digestSize = HashCatalogue::digestSize(contents.hashIndex);
@@ -105,11 +105,9 @@ QString methodPage(const RecoverySheet::Contents &contents)
         "down the character numbered r. The password has as many characters as the digest has "
         "bytes.</li>"
         "<li>Where a string's settings name a length, keep only that many characters from the "
-        "start of the password.</li>"
+        "start of the password. A string uses its own settings where the tree below names some, "
+        "else those of the nearest group above it that has some, else the global settings.</li>"
         "</ol>");
-    html += QStringLiteral(
-        "<p>A string uses its own settings where the tree below names some, else those of the "
-        "nearest group above it that has some, else the global settings.</p>");
 
     html += QStringLiteral("<h3>Global settings</h3><p>Hash function: %1, %2 bytes of digest "
                            "(%3). To check a library: the digest of no bytes at all is, in "
@@ -127,9 +125,9 @@ QString methodPage(const RecoverySheet::Contents &contents)
                            "the 94 characters from ! to ~.</p><ul>");
     for (int group = 0; group < CharacterSet::GroupCount; ++group) {
         const QString characters = CharacterSet::group(CharacterSet::Group(group));
-        html += QStringLiteral("<li>%1: %2 (codes %3)</li>")
+        html += QStringLiteral("<li>%1: %2</li>")
                     .arg(escaped(QString::fromLatin1(groupNames[std::size_t(group)])),
-                        monospace(characters), RecoverySheet::codesOf(characters));
+                        monospace(characters));
     }
     html += QStringLiteral("</ul>");
 
@@ -263,16 +261,15 @@ QString RecoverySheet::codesOf(const QString &text)
 
 QString RecoverySheet::html(const Contents &contents)
 {
-    QString html = QStringLiteral("<html><body>");
+    QString html = QStringLiteral("<html><body style=\"font-size: 8.5pt\">");
     html += QStringLiteral(
-        "<h1>Varnik recovery sheet</h1>"
-        "<p>Made on %1 by Varnik %2.</p>"
-        "<p><b>This sheet holds no secret:</b> neither your master password nor any password "
+        "<h2>Varnik recovery sheet</h2>"
+        "<p>Made on %1 by Varnik %2. <b>This sheet holds no secret:</b> neither your master "
+        "password nor any password "
         "made from it. With it and your master password you can make every password below "
         "again, with Varnik or, following the next page, with any programming language.</p>")
                 .arg(contents.date.toString(Qt::ISODate), QString::fromLatin1(programVersion));
-    html += QStringLiteral("<div style=\"page-break-before: always\">%1</div>")
-                .arg(methodPage(contents));
+    html += methodPage(contents);
     html += QStringLiteral("<div style=\"page-break-before: always\"><h2>Public strings</h2>%1"
                            "</div>")
                 .arg(treeList(*contents.root));

@@ -27,8 +27,8 @@ public:
     static const QString examplePublicString;
     static const QString exampleMasterPassword;
 
-    // The sheet as HTML that QTextDocument lays out; the method starts a page of its own and the
-    // tree another.
+    // The sheet as HTML that QTextDocument lays out: the first page says how a password is made,
+    // the tree starts on the next.
     static QString html(const Contents &contents);
 
     // The character set of a selection in words, for example "the groups lower-case letters and

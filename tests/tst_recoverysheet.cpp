@@ -203,12 +203,14 @@ void TestRecoverySheet::groupsAreListedExactly()
 {
     const std::unique_ptr<TreeNode> root = emptyTree();
     const QString sheet = sheetText(9, selection(All), *root);
-    for (int group = 0; group < CharacterSet::GroupCount; ++group) {
-        const QString characters = CharacterSet::group(CharacterSet::Group(group));
-        QVERIFY2(sheet.contains(characters + QLatin1String(" (codes ")
-                     + RecoverySheet::codesOf(characters) + u')'),
-            qPrintable(characters));
-    }
+    const QStringList expected {QStringLiteral("lower-case letters: abcdefghijklmnopqrstuvwxyz"),
+        QStringLiteral("upper-case letters: ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        QStringLiteral("digits: 0123456789"), QStringLiteral("the symbols !?#-+.,;:_: !?#-+.,;:_"),
+        QStringLiteral("the brackets <({[]})>: <({[]})>"),
+        QStringLiteral("the symbols @$%&*=: @$%&*="),
+        QStringLiteral("the symbols \"'/\\^`|~: \"'/\\^`|~")};
+    for (const QString &line : expected)
+        QVERIFY2(sheet.contains(line), qPrintable(line));
 }
 
 void TestRecoverySheet::treeWithNotesAndOwnSettings()
