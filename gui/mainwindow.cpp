@@ -6,44 +6,31 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
-#include "core/settingsfile.h"
 #include "gui/applicationfont.h"
-#include "gui/charactersetsettings.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
+#include "gui/filequestions.h"
 #include "gui/findfield.h"
 #include "gui/fingerprintbadge.h"
+#include "gui/globalchoice.h"
 #include "gui/helppages.h"
-#include "gui/importsitescommand.h"
 #include "gui/importsitesdialog.h"
-#include "gui/insertchildcommand.h"
-#include "gui/insertrowcommand.h"
 #include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/recoverysheetprinter.h"
-#include "gui/removerowcommand.h"
-#include "gui/setsitesettingscommand.h"
-#include "gui/sitesettingsdialog.h"
-#include "gui/stringdelegate.h"
-#include "gui/treeselection.h"
+#include "gui/settingsinforcepanel.h"
+#include "gui/treepane.h"
 #include "model/recoverysheet.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
 
-#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QCursor>
-#include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QTextCursor>
-
-#include <utility>
 
 namespace {
 const char stringsFileName[] = "varnikstrings.txt";
@@ -54,17 +41,11 @@ const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
-// Beside Ctrl+O, the global character set; no line edit or tree view uses it.
-const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
 {
-    // Text still open in the tree's editor counts as typed: every command sees it in the tree, in
-    // the derived password and in the saved file, as if the user had left the editor first.
-    stringDelegate->commitOpenEditor();
-    command();
-    updateActions();
+    pane->runCommand(command);
 }
 
 template<typename Sender, typename Signal>
@@ -92,11 +73,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
-    , stringsPopupMenu(nullptr)
     , treeModel(nullptr)
-    , stringDelegate(nullptr)
-    , findField(nullptr)
-    , characterSetSettings(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
     , dataDirectory(directory)
@@ -108,19 +85,6 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form->qcbHashAlgo->addItems(HashCatalogue::names());
     fingerprintBadge = new FingerprintBadge(form->qlePassword);
     fingerprintBadge->followHashFunction(form->qcbHashAlgo);
-
-    stringsPopupMenu = new QMenu;
-    stringsPopupMenu->addAction(form->insertRowAction);
-    stringsPopupMenu->addAction(form->insertChildAction);
-    stringsPopupMenu->addSeparator();
-    stringsPopupMenu->addAction(form->removeRowAction);
-    siteSettingsAction = new QAction(QStringLiteral("Settings for This String…"), this);
-    siteSettingsAction->setObjectName(QStringLiteral("siteSettingsAction"));
-    siteSettingsAction->setShortcut(siteSettingsKey);
-    form->actionsMenu->addSeparator();
-    form->actionsMenu->addAction(siteSettingsAction);
-    stringsPopupMenu->addSeparator();
-    stringsPopupMenu->addAction(siteSettingsAction);
 
     setWindowTitle(QStringLiteral("Varnik %1 - strong unique passwords").arg(programVersion));
 
@@ -137,14 +101,15 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     stringsFileState = strings.state;
     unreadReport = strings.report;
     treeModel = new TreeModel(headers, std::move(strings.root), this);
-    treeSelection = std::make_unique<TreeSelection>(treeModel, form->qtwStrings);
-    form->qtwStrings->setModel(treeModel);
-    stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form->qtwStrings);
-    form->qtwStrings->setItemDelegate(stringDelegate);
-    findField = new FindField(treeSelection.get(), form->qtwStrings);
-    connect(findField, &FindField::proxyChanged, this, &MainWindow::showTreeThrough);
-    for (int column = 0; column < treeModel->columnCount(QModelIndex()); ++column)
-        form->qtwStrings->resizeColumnToContents(column);
+    const TreePane::Actions treeActions {
+        form->insertRowAction, form->insertChildAction, form->removeRowAction, form->actionsMenu};
+    pane = std::make_unique<TreePane>(
+        treeModel, form->qtwStrings, treeActions, [this] { return choice->settings(); }, this);
+    settingsPanel = std::make_unique<SettingsInForcePanel>(
+        form->qcbHashAlgo, form->qlCurrentCharacterSet, pane->siteSettingsAction()->shortcut());
+    connect(pane.get(), &TreePane::settingsInForceChanged, this, &MainWindow::showSettingsInForce);
+    choice = std::make_unique<GlobalChoice>(
+        settingsFilePath(), settingsPanel.get(), form->clearClipboardAction, this);
 
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
@@ -156,27 +121,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     QAction *sheetAction = form->fileMenu->addAction(QStringLiteral("&Recovery Sheet…"));
     sheetAction->setObjectName(QStringLiteral("recoverySheetAction"));
     connectCommand(sheetAction, &QAction::triggered, &MainWindow::showRecoverySheet);
-    followCurrentNode();
-    connectCommand(form->actionsMenu, &QMenu::aboutToShow, &MainWindow::updateActions);
-    form->qtwStrings->installEventFilter(this);
     new MenuBarFocus(form->menubar, form->qtwStrings, this);
-    // Desktops other than Windows turn only the menu key into a menu request.
-    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form->qtwStrings);
-    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connectCommand(menuKey, &QShortcut::activated, &MainWindow::showPopupMenuAtCurrentRow);
-    connectCommand(
-        form->qtwStrings, &QWidget::customContextMenuRequested, &MainWindow::showPopupMenu);
-    connectCommand(form->insertRowAction, &QAction::triggered, &MainWindow::insertRow);
-    connectCommand(form->removeRowAction, &QAction::triggered, &MainWindow::removeRow);
-    connectCommand(form->insertChildAction, &QAction::triggered, &MainWindow::insertChild);
-    connectCommand(siteSettingsAction, &QAction::triggered, &MainWindow::editSiteSettings);
-    // Undo, redo and the current node's moves all change the settings in force.
-    modelConnections = {
-        connect(
-            treeModel, &QAbstractItemModel::dataChanged, this, &MainWindow::showSettingsInForce),
-        connect(
-            treeModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showSettingsInForce),
-    };
     connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
     connect(
@@ -189,7 +134,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
         form->qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
-    connectCommand(findField, &FindField::taken, &MainWindow::takeFoundString);
+    connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
     addCommandKey(findKey, &MainWindow::showFindField);
     addCommandKey(masterPasswordKey, &MainWindow::focusMasterPassword);
     addCommandKey(copyKey, &MainWindow::handleCopyButtonClick);
@@ -202,56 +147,26 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addCommandKey(
         QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
 
-    createUndoActions();
-    updateActions();
-
-    loadSettings();
-    settingsFileState = StringsFile::stateOf(settingsFilePath());
-    unreadReport.add(SettingsFile::readingReport(settingsFilePath()));
-    // What the file would hold if saved now: a value outside the hash list or several modes are
-    // already read as the widgets keep them.
-    savedSettings = currentSettings();
-    globalHashToolTip = form->qcbHashAlgo->toolTip();
+    unreadReport.add(choice->load());
     updateCurrentCharacterSetLabel();
-    showSettingsInForce();
     reportUnreadableSettings();
 }
 
-MainWindow::~MainWindow()
-{
-    // The context menu has no parent widget, so nothing else would free it.
-    delete stringsPopupMenu;
-    // An editor still open stores its text while the widgets go, when the view is half gone.
-    for (const QMetaObject::Connection &connection : std::as_const(modelConnections))
-        disconnect(connection);
-}
+MainWindow::~MainWindow() = default;
 
 TreeModel *MainWindow::model() const
 {
     return treeModel;
 }
 
-void MainWindow::warnAboutUnreadFiles()
+TreePane *MainWindow::treePane() const
 {
-    if (unreadReport.isEmpty())
-        return;
-    const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
-                                        "shows what it read, and asks before a save overwrites "
-                                        "what it did not.\n\n%1")
-                             .arg(unreadReport.text());
-    unreadReport = ReadingReport();
-    QMessageBox::warning(
-        this, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
+    return pane.get();
 }
 
-void MainWindow::showTreeThrough(QAbstractProxyModel *proxy)
+void MainWindow::warnAboutUnreadFiles()
 {
-    if (proxy)
-        form->qtwStrings->setModel(proxy);
-    else
-        form->qtwStrings->setModel(treeModel);
-    followCurrentNode();
-    updateActions();
+    FileQuestions::warnAboutUnread(this, std::exchange(unreadReport, ReadingReport()));
 }
 
 void MainWindow::addCommandKey(
@@ -271,8 +186,7 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
 
 void MainWindow::showFindField()
 {
-    findField->openFind(findField->isOpen() ? findField->text() : QString());
-    findField->selectAll();
+    pane->showFindField();
 }
 
 // Enter in the find field took a string: the password is made from it once the master password
@@ -290,94 +204,6 @@ void MainWindow::focusMasterPassword()
     form->qlePassword->setFocus(Qt::ShortcutFocusReason);
 }
 
-void MainWindow::followCurrentNode()
-{
-    // A node can become current without being selected, as the first one does on Tab. Setting a
-    // model gives the view a new selection model.
-    connect(form->qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &MainWindow::updateActions);
-    connect(form->qtwStrings->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &MainWindow::showSettingsInForce);
-}
-
-void MainWindow::updateActions()
-{
-    const bool hasCurrent = treeSelection->current().isValid();
-    form->insertRowAction->setEnabled(hasCurrent);
-    form->removeRowAction->setEnabled(hasCurrent);
-    siteSettingsAction->setEnabled(hasCurrent);
-}
-
-// The tree commands show the whole tree first, so that the user sees what they change, and leave
-// the focus in the tree, where the user looks after them.
-void MainWindow::insertChild()
-{
-    findField->closeFind();
-    const int steps = undoStack.index();
-    undoStack.push(new InsertChildCommand(treeSelection.get(), treeSelection->current()));
-    QTreeView *tree = form->qtwStrings;
-    tree->setFocus(Qt::OtherFocusReason);
-    // What the user types next names the new child.
-    if (undoStack.index() != steps) {
-        const QModelIndex child = tree->currentIndex();
-        // Explicitly: while the view animates another expansion, scrolling expands nothing.
-        tree->expand(child.parent());
-        tree->scrollTo(child);
-        tree->edit(child);
-    }
-}
-
-void MainWindow::insertRow()
-{
-    findField->closeFind();
-    undoStack.push(new InsertRowCommand(treeSelection.get(), treeSelection->current()));
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::removeRow()
-{
-    findField->closeFind();
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
-    // Without a current node there is nothing to remove, and a refused command would still cut
-    // off the steps that could be redone.
-    const QModelIndex current = treeSelection->current();
-    if (!current.isValid())
-        return;
-    undoStack.push(new RemoveRowCommand(treeSelection.get(), current));
-}
-
-void MainWindow::editSiteSettings()
-{
-    const QModelIndex current = treeSelection->current();
-    if (!current.isValid())
-        return;
-    const TreeNode *node = treeModel->nodeForIndex(current);
-    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
-    const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
-    const QString aboveName = above.source
-        ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
-        : QStringLiteral("the global settings");
-    SiteSettings start;
-    if (own) {
-        start = *own;
-    } else if (above.settings) {
-        start = *above.settings;
-    } else {
-        start.hashIndex = globalHashIndex();
-        start.selection = characterSetSelection();
-    }
-    SiteSettingsDialog dialog(aboveName, start, own.has_value(), this);
-    const int accepted = dialog.exec();
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
-    // Unchanged settings make no step to undo, and keep a field that could not be read.
-    const std::optional<SiteSettings> chosen = dialog.chosen();
-    if (accepted != QDialog::Accepted || chosen == own)
-        return;
-    const QString before = node->restOfLine();
-    undoStack.push(new SetSiteSettingsCommand(
-        treeSelection.get(), current, before, NodeSettings::restWith(before, chosen)));
-}
-
 void MainWindow::saveStrings()
 {
     writeStrings();
@@ -385,52 +211,12 @@ void MainWindow::saveStrings()
 
 CharacterSetSettings *MainWindow::characterSetDialog()
 {
-    if (!characterSetSettings) {
-        // It shows the main window's icon, as a child window without one of its own.
-        characterSetSettings = new CharacterSetSettings(this);
-        characterSetSettings->setCharacterSetSelection(loadedSelection);
-    }
-    return characterSetSettings;
-}
-
-CharacterSetSelection MainWindow::characterSetSelection() const
-{
-    return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
-}
-
-NodeSettings::InForce MainWindow::settingsInForce() const
-{
-    const QModelIndex current = treeSelection->current();
-    return current.isValid() ? NodeSettings::inForce(treeModel->nodeForIndex(current))
-                             : NodeSettings::InForce();
-}
-
-int MainWindow::globalHashIndex() const
-{
-    return hiddenGlobalHashIndex >= 0 ? hiddenGlobalHashIndex : form->qcbHashAlgo->currentIndex();
+    return choice->characterSetDialog();
 }
 
 void MainWindow::showSettingsInForce()
 {
-    QComboBox *box = form->qcbHashAlgo;
-    const NodeSettings::InForce inForce = settingsInForce();
-    if (inForce.settings) {
-        if (hiddenGlobalHashIndex < 0)
-            hiddenGlobalHashIndex = box->currentIndex();
-        // The fingerprint's strength words follow the box.
-        box->setCurrentIndex(inForce.settings->hashIndex);
-        box->setEnabled(false);
-        box->setToolTip(
-            QStringLiteral("The settings of \"%1\" make this password: %2. "
-                           "Strings > Settings for This String… (%3) changes them.")
-                .arg(inForce.source->value(0).toString(), inForce.settings->description(),
-                    siteSettingsKey.toString(QKeySequence::NativeText)));
-    } else if (hiddenGlobalHashIndex >= 0) {
-        box->setCurrentIndex(std::exchange(hiddenGlobalHashIndex, -1));
-        box->setEnabled(true);
-        box->setToolTip(globalHashToolTip);
-    }
-    showCharacterCountInForce();
+    settingsPanel->show(pane->settingsInForce());
 }
 
 void MainWindow::reportUnreadableSettings()
@@ -445,19 +231,9 @@ void MainWindow::reportUnreadableSettings()
         int(nodes.size()), names.join(QStringLiteral(", ")));
 }
 
-void MainWindow::loadSettings()
-{
-    const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
-    form->qcbHashAlgo->setCurrentIndex(stored.hashIndex);
-    // As the dialog would hold it, so that the count and a derivation agree with the dialog
-    // before it is built.
-    loadedSelection = stored.selection.withOneMode();
-    form->clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
-}
-
 void MainWindow::saveSettings()
 {
-    writeSettings();
+    choice->save();
 }
 
 void MainWindow::importSites()
@@ -465,69 +241,24 @@ void MainWindow::importSites()
     ImportTree::Result imported = ImportSitesDialog::ask(this, treeModel->rootNode());
     if (!imported.root || imported.strings == 0)
         return;
-    undoStack.push(new ImportSitesCommand(treeSelection.get(), std::move(imported.root)));
+    pane->appendNodes(std::move(imported.root), QStringLiteral("Import Sites"));
     ImportSitesDialog::tellWhatIsNext(this, imported.strings);
-    // The first string brought in is current, in the tree that undoes the import.
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showRecoverySheet()
 {
+    const SiteSettings global = choice->settings();
     RecoverySheet::Contents contents;
     contents.root = &treeModel->rootNode();
-    contents.hashIndex = globalHashIndex();
-    contents.selection = characterSetSelection();
+    contents.hashIndex = global.hashIndex;
+    contents.selection = global.selection;
     contents.date = QDate::currentDate();
     RecoverySheetPrinter::offer(RecoverySheet::html(contents), this);
 }
 
-SettingsFile::Values MainWindow::currentSettings() const
-{
-    SettingsFile::Values settings;
-    settings.hashIndex = globalHashIndex();
-    settings.selection = characterSetSelection();
-    settings.clearClipboardAfter30Seconds = form->clearClipboardAction->isChecked();
-    return settings;
-}
-
-// Only a choice that changes the derived passwords counts.
-bool MainWindow::settingsUnsaved() const
-{
-    const SettingsFile::Values current = currentSettings();
-    return current.hashIndex != savedSettings.hashIndex
-        || current.selection != savedSettings.selection;
-}
-
-// True when the file was written.
-bool MainWindow::writeSettings()
-{
-    const QString path = settingsFilePath();
-    if (!confirmOverwrite(QLatin1String(settingsFileName),
-            settingsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
-        return false;
-    const SettingsFile::Values settings = currentSettings();
-    const bool saved = SettingsFile::save(path, settings);
-    // What is on disk now, also after a failed save, is what the next save compares with.
-    settingsFileState = StringsFile::stateOf(path);
-    if (!saved) {
-        QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
-        return false;
-    }
-    savedSettings = settings;
-    QMessageBox::information(this, QStringLiteral("Settings Saved"),
-        QStringLiteral("Character set and the current selected "
-                       "Hashfunction have been saved to varnik.ini"),
-        QMessageBox::Ok);
-    return true;
-}
-
 void MainWindow::handleCharacterSetOptions()
 {
-    CharacterSetSettings *dialog = characterSetDialog();
-    const CharacterSetSelection snapshot = dialog->characterSetSelection();
-    if (dialog->exec() == QDialog::Rejected)
-        dialog->setCharacterSetSelection(snapshot);
+    choice->runCharacterSetDialog();
     updateCurrentCharacterSetLabel();
 }
 
@@ -543,12 +274,12 @@ void MainWindow::handleMakeVarnikButtonClick()
     fingerprintBadge->showFingerprintOf(form->qlePassword->text());
     form->qteVarnikPassword->clear();
 
-    const QString publicString = treeSelection->current().data(Qt::DisplayRole).toString();
+    const QString publicString = pane->current().data(Qt::DisplayRole).toString();
     // Own settings make the password the same global choice makes, cut to their length.
-    const NodeSettings::InForce inForce = settingsInForce();
-    DerivationResult result = Derivation::derive(publicString, form->qlePassword->text(),
-        inForce.settings ? inForce.settings->hashIndex : globalHashIndex(),
-        inForce.settings ? inForce.settings->selection : characterSetSelection());
+    const NodeSettings::InForce inForce = pane->settingsInForce();
+    const SiteSettings settings = inForce.settings ? *inForce.settings : choice->settings();
+    DerivationResult result = Derivation::derive(
+        publicString, form->qlePassword->text(), settings.hashIndex, settings.selection);
     if (inForce.settings && inForce.settings->length > 0)
         result.text.truncate(inForce.settings->length);
 
@@ -566,21 +297,9 @@ void MainWindow::handleMakeVarnikButtonClick()
 
 void MainWindow::updateCurrentCharacterSetLabel()
 {
-    globalCharacterCount = CharacterSet::characterCount(characterSetSelection());
-    showCharacterCountInForce();
-}
-
-// The global count is the one the dialog last reported; a string's own set counts at once.
-void MainWindow::showCharacterCountInForce()
-{
-    const NodeSettings::InForce inForce = settingsInForce();
-    const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
-                                       : globalCharacterCount;
-    form->qlCurrentCharacterSet->setText(
-        QStringLiteral("Current Character Set: %1 characters in use").arg(count));
-    form->qlCurrentCharacterSet->setToolTip(inForce.settings
-            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
-            : QString());
+    settingsPanel->setGlobalCharacterCount(
+        CharacterSet::characterCount(choice->characterSetSelection()));
+    showSettingsInForce();
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()
@@ -618,135 +337,39 @@ void MainWindow::showAboutWindow()
         QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
 }
 
-// A right click: the menu opens at the pointer.
-void MainWindow::showPopupMenu()
-{
-    execPopupMenu(QCursor::pos());
-}
-
-// The keyboard's request: the menu opens at the node that its commands act on.
-void MainWindow::showPopupMenuAtCurrentRow()
-{
-    QTreeView *tree = form->qtwStrings;
-    const QModelIndex current = tree->currentIndex();
-    // Expands the node's parents and scrolls, so that its row is in sight.
-    if (current.isValid())
-        tree->scrollTo(current);
-    const QRect row = tree->visualRect(current);
-    // Just below the row's text, so that the menu leaves the row readable.
-    execPopupMenu(row.isValid() ? tree->viewport()->mapToGlobal(row.bottomLeft())
-                                : tree->mapToGlobal(QPoint(0, 0)));
-}
-
-void MainWindow::execPopupMenu(const QPoint &globalPosition)
-{
-    // The menu's entries are enabled for the node the commands will act on.
-    updateActions();
-    stringsPopupMenu->exec(globalPosition);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The menu key's request goes to the tree, which has the focus; a right click's goes to its
-    // viewport and reaches showPopupMenu through the tree's signal.
-    if (watched == form->qtwStrings && event->type() == QEvent::ContextMenu
-        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        runCommand([this] { showPopupMenuAtCurrentRow(); });
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The open editor's text becomes the last step, and so the one undone.
-void MainWindow::undo()
-{
-    findField->closeFind();
-    undoStack.undo();
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::redo()
-{
-    findField->closeFind();
-    undoStack.redo();
-    form->qtwStrings->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::createUndoActions()
-{
-    // Window actions for their shortcuts alone: the menus keep their entries. They call the
-    // window's commands rather than the stack, so that an open editor's text is stored before the
-    // step.
-    auto *undoAction = new QAction(QStringLiteral("Undo"), this);
-    undoAction->setObjectName(QStringLiteral("undoAction"));
-    undoAction->setShortcuts(QKeySequence::Undo);
-    undoAction->setEnabled(undoStack.canUndo());
-    connect(&undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    connectCommand(undoAction, &QAction::triggered, &MainWindow::undo);
-
-    auto *redoAction = new QAction(QStringLiteral("Redo"), this);
-    redoAction->setObjectName(QStringLiteral("redoAction"));
-    redoAction->setShortcuts(QKeySequence::Redo);
-    redoAction->setEnabled(undoStack.canRedo());
-    connect(&undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
-    connectCommand(redoAction, &QAction::triggered, &MainWindow::redo);
-
-    addActions({undoAction, redoAction});
-}
-
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
-    if (!confirmOverwrite(QLatin1String(stringsFileName),
+    if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings,
+            QLatin1String(stringsFileName),
             stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
-    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState, &reason)) {
+    if (!StringsFile::save(path, treeModel->rootNode(), &stringsFileState, &reason)) {
         QMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
             QMessageBox::Ok);
         return false;
     }
-    undoStack.setClean();
+    pane->undoStack()->setClean();
     QMessageBox::information(this, QStringLiteral("Strings saved"),
         QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
     return true;
 }
 
-bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk)
-{
-    if (risk == StringsFileState::Risk::None)
-        return true;
-    const bool strings = fileName == QLatin1String(stringsFileName);
-    const QString shown = strings ? QStringLiteral("the strings shown here")
-                                  : QStringLiteral("the settings chosen here");
-    const QString text = risk == StringsFileState::Risk::ChangedOnDisk
-        ? QStringLiteral("%1 was changed by another program since Varnik read it. "
-                         "Overwrite it with %2?")
-              .arg(fileName, shown)
-        : QStringLiteral("%1 holds %2 that Varnik could not read. Overwrite it with %3?")
-              .arg(fileName, strings ? QStringLiteral("strings") : QStringLiteral("settings"),
-                  shown);
-    const QString title = strings ? QStringLiteral("Strings Changed on Disk")
-                                  : QStringLiteral("Settings Changed on Disk");
-    return QMessageBox::warning(
-               this, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Save;
-}
-
 // True when the window may close: nothing is unsaved, or the user saved or discarded it.
 bool MainWindow::confirmClose()
 {
-    const bool stringsUnsaved = !undoStack.isClean();
-    const bool settingsUnsaved = this->settingsUnsaved();
+    const bool stringsUnsaved = !pane->undoStack()->isClean();
+    const bool settingsUnsaved = choice->unsaved();
     if (!stringsUnsaved && !settingsUnsaved)
         return true;
     switch (QuitQuestion::ask(this, stringsUnsaved, settingsUnsaved)) {
     case QMessageBox::Save:
         // A failed save keeps the window open, and what was saved no longer asks.
-        return (!stringsUnsaved || writeStrings()) && (!settingsUnsaved || writeSettings());
+        return (!stringsUnsaved || writeStrings()) && (!settingsUnsaved || choice->save());
     case QMessageBox::Discard:
         return true;
     default:

@@ -2,13 +2,10 @@
 // copy commands.
 #pragma once
 
-#include "core/charactersetselection.h"
-#include "core/settingsfile.h"
-#include "model/nodesettings.h"
+#include "core/readingreport.h"
 #include "model/stringsfilestate.h"
 
 #include <QMainWindow>
-#include <QUndoStack>
 
 #include <memory>
 
@@ -17,14 +14,12 @@ class MainWindow;
 }
 
 class CharacterSetSettings;
-class QAbstractProxyModel;
 class Clipboard;
-class FindField;
 class FingerprintBadge;
-class QMenu;
-class StringDelegate;
+class GlobalChoice;
+class SettingsInForcePanel;
 class TreeModel;
-class TreeSelection;
+class TreePane;
 
 class MainWindow : public QMainWindow
 {
@@ -43,26 +38,17 @@ public:
 
     // The model of the public-string tree, whatever the view shows it through.
     TreeModel *model() const;
+    // The tree with its find, undo history and commands.
+    TreePane *treePane() const;
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
-    // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
-    void showTreeThrough(QAbstractProxyModel *proxy);
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
     void closeEvent(QCloseEvent *event) override;
-    // Takes the keyboard's requests for the tree's context menu.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-public slots:
-    void updateActions();
 
 private slots:
-    void insertChild();
-    void insertRow();
-    void removeRow();
-    void editSiteSettings();
     void saveStrings();
     void saveSettings();
     void importSites();
@@ -75,10 +61,6 @@ private slots:
     void handleCopyButtonClick();
     void showHelp();
     void showAboutWindow();
-    void showPopupMenu();
-    void showPopupMenuAtCurrentRow();
-    void undo();
-    void redo();
 
 private:
     // Every command of the window runs through runCommand, which first stores an edit still open
@@ -93,62 +75,29 @@ private:
     void showFindField();
     void takeFoundString();
     void focusMasterPassword();
-    void followCurrentNode();
-    void execPopupMenu(const QPoint &globalPosition);
-    void loadSettings();
-    CharacterSetSelection characterSetSelection() const;
-    // The current string's settings: its own or its group's; empty when the global ones apply.
-    NodeSettings::InForce settingsInForce() const;
-    // The hash box and the count label show the settings in force; the box keeps the global
-    // choice aside meanwhile.
     void showSettingsInForce();
-    int globalHashIndex() const;
     void reportUnreadableSettings();
     void updateCurrentCharacterSetLabel();
-    void showCharacterCountInForce();
     QString stringsFilePath() const;
     QString settingsFilePath() const;
     void copyToClipboard(const QString &text);
 
-    // Undo history and the unsaved-edits and changed-file questions.
-    void createUndoActions();
+    // The unsaved-edits question and the saves it may run.
     bool writeStrings();
-    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk);
     bool confirmClose();
-    SettingsFile::Values currentSettings() const;
-    bool settingsUnsaved() const;
-    bool writeSettings();
 
     // The generated form stays out of every file but the window's own.
     const std::unique_ptr<Ui::MainWindow> form;
-    QMenu *stringsPopupMenu;
-    QAction *siteSettingsAction;
-    // Cut when the window goes, before the view that the settings in force are read through.
-    QList<QMetaObject::Connection> modelConnections;
     TreeModel *treeModel;
-    // The current node, through whatever proxy the view shows the tree.
-    std::unique_ptr<TreeSelection> treeSelection;
-    // Stores an in-place edit that is still open, before each command.
-    StringDelegate *stringDelegate;
-    FindField *findField;
-    // Null until the dialog is first needed; until then the choice read from the settings file
-    // stands for it.
-    CharacterSetSettings *characterSetSettings;
-    CharacterSetSelection loadedSelection;
+    std::unique_ptr<SettingsInForcePanel> settingsPanel;
+    // Goes before the panel that shows what it reports.
+    std::unique_ptr<TreePane> pane;
+    std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
-    // The global hash choice while the box shows a string's own; -1 while it shows the global.
-    int hiddenGlobalHashIndex = -1;
-    QString globalHashToolTip;
-    int globalCharacterCount = 0;
     Clipboard *clipboard;
     QString dataDirectory;
-    QUndoStack undoStack;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
-    // The settings as last read or saved, as the window held them then.
-    SettingsFile::Values savedSettings;
-    // The settings file as last read or saved.
-    StringsFileState settingsFileState;
 };
