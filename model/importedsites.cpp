@@ -126,22 +126,32 @@ ImportedSites::Reading failed(Failure failure, qsizetype where = 0)
     return reading;
 }
 
+// The next record that is not a blank line; false at the end, or with reading failed at bad
+// quoting.
+bool nextRow(CsvReader &reader, QList<QByteArray> *fields, const QList<bool> &keep,
+    ImportedSites::Reading *reading)
+{
+    for (;;) {
+        switch (reader.next(fields, keep)) {
+        case CsvReader::Status::End:
+            return false;
+        case CsvReader::Status::Malformed:
+            *reading = failed(Failure::BadQuoting, reader.line());
+            return false;
+        case CsvReader::Status::Record:
+            break;
+        }
+        if (fields->size() > 1 || !fields->first().trimmed().isEmpty())
+            return true;
+    }
+}
+
 ImportedSites::Reading readRows(CsvReader &reader, Format format, const Columns &columns)
 {
     ImportedSites::Reading reading;
     reading.format = format;
     QList<QByteArray> fields;
-    for (;;) {
-        switch (reader.next(&fields, columns.keep)) {
-        case CsvReader::Status::End:
-            return reading;
-        case CsvReader::Status::Malformed:
-            return failed(Failure::BadQuoting, reader.line());
-        case CsvReader::Status::Record:
-            break;
-        }
-        if (fields.size() == 1 && fields[0].trimmed().isEmpty())
-            continue;
+    while (nextRow(reader, &fields, columns.keep, &reading)) {
         const QString type = field(fields, columns.type);
         if (!type.isEmpty() && type != QLatin1String("login")) {
             ++reading.notLogins;
@@ -158,6 +168,7 @@ ImportedSites::Reading readRows(CsvReader &reader, Format format, const Columns 
         else
             reading.sites.append(site);
     }
+    return reading;
 }
 
 // One site per line. A line of several fields is no site; only its first field is copied.
@@ -167,17 +178,7 @@ ImportedSites::Reading readHostList(QByteArrayView bytes)
     reading.format = Format::HostList;
     CsvReader reader(bytes);
     QList<QByteArray> fields;
-    for (;;) {
-        switch (reader.next(&fields, {true})) {
-        case CsvReader::Status::End:
-            return reading;
-        case CsvReader::Status::Malformed:
-            return failed(Failure::BadQuoting, reader.line());
-        case CsvReader::Status::Record:
-            break;
-        }
-        if (fields.size() == 1 && fields[0].trimmed().isEmpty())
-            continue;
+    while (nextRow(reader, &fields, {true}, &reading)) {
         ImportedSites::Site site;
         if (fields.size() == 1)
             site.name = ImportedSites::hostOf(QString::fromUtf8(fields[0]));
@@ -186,6 +187,7 @@ ImportedSites::Reading readHostList(QByteArrayView bytes)
         else
             reading.sites.append(site);
     }
+    return reading;
 }
 
 ImportedSites::Reading parseText(QByteArrayView bytes)

@@ -70,39 +70,23 @@ QString fromCodes(const QString &codes)
     return text;
 }
 
+template<typename Hash> std::unique_ptr<CryptoPP::HashTransformation> make()
+{
+    return std::make_unique<Hash>();
+}
+
 // The hash functions by the names the sheet gives them, called on Crypto++ directly.
 std::unique_ptr<CryptoPP::HashTransformation> hashNamed(const QString &name)
 {
     using Make = std::unique_ptr<CryptoPP::HashTransformation> (*)();
-    static const std::map<QString, Make> hashes {
-        {"MD2",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::Weak1::MD2); }},
-        {"MD4",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::Weak1::MD4); }},
-        {"MD5",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::Weak1::MD5); }},
-        {"RIPEMD-128",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::RIPEMD128); }},
-        {"RIPEMD-160",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::RIPEMD160); }},
-        {"RIPEMD-256",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::RIPEMD256); }},
-        {"RIPEMD-320",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::RIPEMD320); }},
-        {"SHA-1", [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::SHA1); }},
-        {"SHA-224",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::SHA224); }},
-        {"SHA-256",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::SHA256); }},
-        {"SHA-384",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::SHA384); }},
-        {"SHA-512",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::SHA512); }},
-        {"Tiger",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::Tiger); }},
-        {"WHIRLPOOL",
-            [] { return std::unique_ptr<CryptoPP::HashTransformation>(new CryptoPP::Whirlpool); }},
-    };
+    static const std::map<QString, Make> hashes {{"MD2", make<CryptoPP::Weak1::MD2>},
+        {"MD4", make<CryptoPP::Weak1::MD4>}, {"MD5", make<CryptoPP::Weak1::MD5>},
+        {"RIPEMD-128", make<CryptoPP::RIPEMD128>}, {"RIPEMD-160", make<CryptoPP::RIPEMD160>},
+        {"RIPEMD-256", make<CryptoPP::RIPEMD256>}, {"RIPEMD-320", make<CryptoPP::RIPEMD320>},
+        {"SHA-1", make<CryptoPP::SHA1>}, {"SHA-224", make<CryptoPP::SHA224>},
+        {"SHA-256", make<CryptoPP::SHA256>}, {"SHA-384", make<CryptoPP::SHA384>},
+        {"SHA-512", make<CryptoPP::SHA512>}, {"Tiger", make<CryptoPP::Tiger>},
+        {"WHIRLPOOL", make<CryptoPP::Whirlpool>}};
     const auto found = hashes.find(name);
     return found == hashes.end() ? nullptr : found->second();
 }
