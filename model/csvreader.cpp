@@ -37,7 +37,8 @@ CsvReader::Status CsvReader::next(QList<QByteArray> *fields, const QList<bool> &
     for (;;) {
         const qsizetype column = fields->size();
         fields->append(QByteArray());
-        switch (readField(&fields->last(), column >= keep.size() || keep[column])) {
+        switch (
+            readField(&fields->last(), keep.isEmpty() || (column < keep.size() && keep[column]))) {
         case FieldEnd::Comma:
             continue;
         case FieldEnd::LineEnd:

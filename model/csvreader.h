@@ -14,9 +14,10 @@ public:
     enum class Status { Record, End, Malformed };
 
     // Reads the next record into fields, one entry per field. A field whose column is false in
-    // keep is stepped over and left empty, so that what it held is never copied; columns beyond
-    // keep are kept. A quote inside an unquoted field, a quoted field that does not end or text
-    // after its closing quote make the record Malformed; reading stops there.
+    // keep is stepped over and left empty, so that what it held is never copied, and so is every
+    // column beyond keep; an empty keep keeps every field. A quote inside an unquoted field, a
+    // quoted field that does not end or text after its closing quote make the record Malformed;
+    // reading stops there.
     Status next(QList<QByteArray> *fields, const QList<bool> &keep = {});
     // The line the last record read, or the malformed one, starts on; the first line is 1.
     int line() const { return m_recordLine; }

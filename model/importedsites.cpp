@@ -2,13 +2,12 @@
 #include "model/importedsites.h"
 
 #include "core/latin1text.h"
+#include "core/memorywipe.h"
 #include "model/csvreader.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
-
-#include <cryptopp/misc.h>
 
 #include <algorithm>
 #include <optional>
@@ -76,16 +75,7 @@ std::optional<Columns> columnsFor(const Layout &layout, const QList<QByteArray> 
         if (column >= 0)
             columns.keep[column] = true;
     }
-    // A row longer than its header has fields of no known column: none of them is kept.
-    columns.keep.resize(header.size() + 1024, false);
     return columns;
-}
-
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        CryptoPP::SecureWipeBuffer(
-            reinterpret_cast<CryptoPP::byte *>(bytes.data()), std::size_t(bytes.size()));
 }
 
 QString field(const QList<QByteArray> &fields, qsizetype column)
@@ -208,7 +198,7 @@ ImportedSites::Reading parseText(QByteArrayView bytes)
     const bool oneColumn = header.size() == 1;
     // The first line was no header: it may hold a password, so it is wiped like the file.
     for (QByteArray &name : header)
-        wipe(name);
+        MemoryWipe::wipe(name);
     if (!oneColumn)
         return failed(Failure::UnknownColumns);
     return readHostList(bytes);
@@ -231,7 +221,7 @@ ImportedSites::Reading ImportedSites::readFile(const QString &path)
     QByteArray bytes(file.size(), Qt::Uninitialized);
     const qint64 read = file.read(bytes.data(), bytes.size());
     if (read != bytes.size()) {
-        wipe(bytes);
+        MemoryWipe::wipe(bytes);
         bytes.clear();
         Reading reading = failed(Failure::Unreadable);
         reading.detail = file.errorString();
@@ -251,7 +241,7 @@ ImportedSites::Reading ImportedSites::parse(QByteArray &bytes)
         reading = failed(Failure::NotUtf8);
     else
         reading = parseText(bytes);
-    wipe(bytes);
+    MemoryWipe::wipe(bytes);
     if (reading.failure == Failure::None && reading.sites.isEmpty())
         reading.failure = Failure::NoSites;
     return reading;
