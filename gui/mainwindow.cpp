@@ -6,6 +6,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
+#include "core/savetarget.h"
 #include "gui/applicationfont.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
@@ -100,6 +102,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
     unreadReport = strings.report;
+    unreadReport.addLeftoverCopies(QLatin1String(stringsFileName), stringsFileState.target());
     treeModel = new TreeModel(headers, std::move(strings.root), this);
     const TreePane::Actions treeActions {
         form->insertRowAction, form->insertChildAction, form->removeRowAction, form->actionsMenu};
@@ -166,7 +169,43 @@ TreePane *MainWindow::treePane() const
 
 void MainWindow::warnAboutUnreadFiles()
 {
-    FileQuestions::warnAboutUnread(this, std::exchange(unreadReport, ReadingReport()));
+    const ReadingReport report = std::exchange(unreadReport, ReadingReport());
+    if (FileQuestions::warnAboutUnread(this, report))
+        restoreCopies(report.restorableCopies());
+}
+
+void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
+{
+    for (const auto &[copy, fileName] : copies) {
+        const bool strings = fileName == QLatin1String(stringsFileName);
+        QString reason;
+        if (!SaveTarget::restore(
+                copy, strings ? stringsFileState.target() : choice->fileTarget(), &reason)) {
+            QMessageBox::warning(this, QStringLiteral("Error"),
+                QStringLiteral("%1 could not be restored!\n%2")
+                    .arg(QFileInfo(copy).fileName(), reason),
+                QMessageBox::Ok);
+        } else if (strings) {
+            reloadStrings();
+        } else {
+            choice->load();
+            updateCurrentCharacterSetLabel();
+        }
+    }
+}
+
+// Puts the tree read from the strings file in place of the one shown, before any edit.
+void MainWindow::reloadStrings()
+{
+    StringsFile::Reading strings
+        = StringsFile::read(stringsFileState.target(), treeModel->columnCount(QModelIndex()));
+    stringsFileState = strings.state;
+    while (treeModel->rowCount(QModelIndex()) > 0)
+        treeModel->takeRow(0, QModelIndex());
+    TreeNode *root = strings.root.get();
+    for (int row = 0; root->countChildren() > 0; ++row)
+        treeModel->restoreRow(row, QModelIndex(), root->takeChildNode(0));
+    pane->undoStack()->clear();
 }
 
 void MainWindow::addCommandKey(
@@ -341,9 +380,10 @@ void MainWindow::showAboutWindow()
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
+    const StringsFileState onDisk = StringsFile::stateOf(path);
     if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings,
-            QLatin1String(stringsFileName),
-            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+            QLatin1String(stringsFileName), stringsFileState.riskOfOverwriting(onDisk),
+            onDisk.target(), stringsFileState.target()))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
