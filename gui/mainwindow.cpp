@@ -15,11 +15,14 @@
 #include "gui/fingerprintbadge.h"
 #include "gui/globalchoice.h"
 #include "gui/helppages.h"
+#include "gui/importsitesdialog.h"
 #include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
+#include "gui/recoverysheetprinter.h"
 #include "gui/settingsinforcepanel.h"
 #include "gui/treepane.h"
+#include "model/recoverysheet.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
@@ -119,6 +122,13 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
     connect(form->exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    form->fileMenu->addSeparator();
+    QAction *importAction = form->fileMenu->addAction(QStringLiteral("&Import Sites…"));
+    importAction->setObjectName(QStringLiteral("importSitesAction"));
+    connectCommand(importAction, &QAction::triggered, &MainWindow::importSites);
+    QAction *sheetAction = form->fileMenu->addAction(QStringLiteral("&Recovery Sheet…"));
+    sheetAction->setObjectName(QStringLiteral("recoverySheetAction"));
+    connectCommand(sheetAction, &QAction::triggered, &MainWindow::showRecoverySheet);
     new MenuBarFocus(form->menubar, form->qtwStrings, this);
     connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
@@ -273,6 +283,26 @@ void MainWindow::reportUnreadableSettings()
 void MainWindow::saveSettings()
 {
     choice->save();
+}
+
+void MainWindow::importSites()
+{
+    ImportTree::Result imported = ImportSitesDialog::ask(this, treeModel->rootNode());
+    if (!imported.root || imported.strings == 0)
+        return;
+    pane->appendNodes(std::move(imported.root), QStringLiteral("Import Sites"));
+    ImportSitesDialog::tellWhatIsNext(this, imported.strings);
+}
+
+void MainWindow::showRecoverySheet()
+{
+    const SiteSettings global = choice->settings();
+    RecoverySheet::Contents contents;
+    contents.root = &treeModel->rootNode();
+    contents.hashIndex = global.hashIndex;
+    contents.selection = global.selection;
+    contents.date = QDate::currentDate();
+    RecoverySheetPrinter::offer(RecoverySheet::html(contents), this);
 }
 
 void MainWindow::handleCharacterSetOptions()

@@ -56,6 +56,8 @@ protected:
 private slots:
     void saveStrings();
     void saveSettings();
+    void importSites();
+    void showRecoverySheet();
     void handleCharacterSetOptions();
     void handleHideStateChanged(int state);
     void handleMakeVarnikButtonClick();

@@ -27,6 +27,8 @@ packages=(
     desktop-file-utils appstream lintian
     # the save tests set an ACL entry and read it back after each save
     acl
+    # the recovery sheet's end-to-end test reads the PDF's text back
+    poppler-utils
 )
 
 for option in "$@"; do

@@ -153,6 +153,10 @@ void TestMainWindow::actions_data()
         << "actionSaveSettings"
         << "Save Settings" << QKeySequence(QStringLiteral("Ctrl+Shift+S"))
         << "Save the character settings and the currently chosen Hashfunction";
+    QTest::newRow("import sites") << "importSitesAction"
+                                  << "&Import Sites…" << QKeySequence() << QString();
+    QTest::newRow("recovery sheet") << "recoverySheetAction"
+                                    << "&Recovery Sheet…" << QKeySequence() << QString();
 }
 
 void TestMainWindow::actions()
@@ -191,7 +195,8 @@ void TestMainWindow::menus()
         return names;
     };
     QCOMPARE(entries("fileMenu"),
-        (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
+        (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction", "-",
+            "importSitesAction", "recoverySheetAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
             "siteSettingsAction"}));
