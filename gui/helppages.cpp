@@ -30,20 +30,17 @@ void openFirstOf(QWidget *parent, const QStringList &pages, int index = 0)
 
 } // namespace
 
-void HelpPages::show(QWidget *parent, const QString &programDirectory)
+void HelpPages::show(QWidget *parent, const QStringList &indexPaths)
 {
-    const QString beside = QDir::cleanPath(programDirectory + QStringLiteral("/Help/index.html"));
-    const QString above
-        = QDir::cleanPath(programDirectory + QStringLiteral("/../../Help/index.html"));
     QStringList pages;
-    for (const QString &page : {beside, above}) {
+    for (const QString &page : indexPaths) {
         if (QFileInfo::exists(page))
             pages << page;
     }
     if (pages.isEmpty()) {
         QMessageBox::warning(parent, QStringLiteral("Help Missing"),
             QStringLiteral("The help pages are not installed: %1 is missing.")
-                .arg(QDir::toNativeSeparators(beside)),
+                .arg(QDir::toNativeSeparators(indexPaths.value(0))),
             QMessageBox::Ok);
         return;
     }

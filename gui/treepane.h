@@ -12,12 +12,13 @@
 #include <memory>
 
 class FindField;
-class QAbstractProxyModel;
+class FindProxyModel;
 class QAction;
 class QMenu;
 class QTreeView;
 class StringDelegate;
 class TreeModel;
+class TreeNode;
 class TreeSelection;
 
 class TreePane : public QObject
@@ -54,10 +55,11 @@ public:
     // as typed, so the command sees it in the tree, in the derived password and in the saved
     // file, as if the user had left the editor first.
     void runCommand(const std::function<void()> &command);
-    // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
-    void showTreeThrough(QAbstractProxyModel *proxy);
     void showFindField();
     void updateActions();
+    // Adds the children of built, with their subtrees, at the end of the top level as one step
+    // that undo takes back, named text in the undo history.
+    void appendNodes(std::unique_ptr<TreeNode> built, const QString &text);
 
 signals:
     // The current node moved, or an edit changed what it goes by.
@@ -69,7 +71,6 @@ protected:
 
 private:
     void connectCommand(QObject *sender, void (TreePane::*command)());
-    void followCurrentNode();
     void createUndoActions(QWidget *window);
     void insertChild();
     void insertRow();
@@ -91,6 +92,9 @@ private:
     QUndoStack m_undoStack;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> m_selection;
+    // The view's one model: a selection model of its own stays with it, and a screen reader never
+    // reads through a model the view no longer shows.
+    FindProxyModel *m_proxy;
     // Stores an in-place edit that is still open, before each command.
     StringDelegate *m_delegate;
     FindField *m_findField;
