@@ -50,7 +50,7 @@ void clickMenuEntry(WindowFixture &f, const char *menuName, const char *actionNa
     QMenuBar *bar = f.window.menuBar();
     auto *menu = f.window.findChild<QMenu *>(QLatin1String(menuName));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([menu] { return menuShown(menu); }));
     QTest::mouseClick(
         menu, Qt::LeftButton, {}, menu->actionGeometry(f.action(actionName)).center());
 }
@@ -137,7 +137,7 @@ void run(WindowFixture &f, Command command)
         auto *menu = f.window.findChild<QMenu *>(QStringLiteral("actionsMenu"));
         QTest::mouseClick(
             bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([menu] { return menuShown(menu); }));
         QTest::keyClick(menu, Qt::Key_Escape);
         break;
     }
