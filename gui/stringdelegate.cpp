@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include <climits>
+#include <utility>
 
 StringDelegate::StringDelegate(
     QUndoStack *undoStack, const TreeSelection *selection, QAbstractItemView *view)
@@ -49,6 +50,18 @@ void StringDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.data(TreeModel::OwnSettingsRole).isValid())
         option->text += ownSettingsMark;
+    if (m_cutNode.isValid() && m_selection && m_selection->fromView(index) == m_cutNode)
+        option->state &= ~QStyle::State_Enabled;
+}
+
+void StringDelegate::setCutNode(const QModelIndex &node)
+{
+    m_cutNode = node;
+}
+
+void StringDelegate::setSeveralLinesHandler(SeveralLines handler)
+{
+    m_severalLines = std::move(handler);
 }
 
 QWidget *StringDelegate::createEditor(
@@ -65,6 +78,11 @@ QWidget *StringDelegate::createEditor(
 void StringDelegate::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    // A paste of several lines would otherwise become one string of them all.
+    if (const auto *lineEdit = qobject_cast<QLineEdit *>(editor); lineEdit && m_severalLines
+        && m_selection && lineEdit->text().contains(u'\n')
+        && m_severalLines(m_selection->fromView(index), lineEdit->text()))
+        return;
     const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
     const QVariant after = index.data(Qt::EditRole);

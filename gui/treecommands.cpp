@@ -4,6 +4,22 @@
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
+#include <QPersistentModelIndex>
+
+#include <utility>
+
+namespace {
+
+// Moves node so that it has row under newParent afterwards; the model counts the rows before the
+// move.
+bool moveTo(TreeModel *model, const QModelIndex &node, const QModelIndex &newParent, int row)
+{
+    const bool later = node.parent() == newParent && row > node.row();
+    return model->moveRows(node.parent(), node.row(), 1, newParent, later ? row + 1 : row);
+}
+
+} // namespace
+
 TreeCommand::TreeCommand(const QString &text, const TreeSelection *selection)
     : QUndoCommand(text)
     , m_selection(selection)
@@ -154,5 +170,69 @@ void ChangeValueCommand::apply(const QVariant &value) const
         model()->restoreData(index.siblingAtColumn(m_column), value);
     else
         model()->setRestOfLine(index, value.toString());
+    makeCurrent(m_path);
+}
+
+InsertNodesCommand::InsertNodesCommand(const QString &text, const TreeSelection *selection,
+    const QModelIndex &parent, int row, TreeNode::Subtrees nodes, Current current)
+    : TreeCommand(text, selection)
+    , m_parentPath(pathOf(parent))
+    , m_row(row)
+    , m_count(int(nodes.size()))
+    , m_currentPath(pathOf(selection->current()))
+    , m_current(current)
+    , m_nodes(std::move(nodes))
+{
+}
+
+void InsertNodesCommand::redo()
+{
+    if (!model()->insertSubtrees(m_row, indexAt(m_parentPath), std::move(m_nodes))) {
+        setObsolete(true);
+        return;
+    }
+    m_nodes.clear();
+    makeCurrent(m_current == Current::FirstInserted ? m_parentPath + Path {m_row} : m_currentPath);
+}
+
+void InsertNodesCommand::undo()
+{
+    m_nodes = model()->takeRows(m_row, m_count, indexAt(m_parentPath));
+    makeCurrent(m_currentPath);
+}
+
+MoveNodeCommand::MoveNodeCommand(const QString &text, const TreeSelection *selection,
+    const QModelIndex &node, const QModelIndex &newParent, int newRow,
+    std::optional<QString> restOfLine)
+    : TreeCommand(text, selection)
+    , m_path(pathOf(node))
+    , m_newParentPath(pathOf(newParent))
+    , m_newRow(newRow)
+    , m_restBefore(selection->model()->nodeForIndex(node)->restOfLine())
+    , m_restAfter(std::move(restOfLine))
+{
+}
+
+void MoveNodeCommand::redo()
+{
+    const QPersistentModelIndex node(indexAt(m_path));
+    const QPersistentModelIndex oldParent(node.parent());
+    if (!node.isValid() || !moveTo(model(), node, indexAt(m_newParentPath), m_newRow)) {
+        setObsolete(true);
+        return;
+    }
+    m_movedPath = pathOf(node);
+    m_oldParentPath = pathOf(oldParent);
+    if (m_restAfter)
+        model()->setRestOfLine(node, *m_restAfter);
+    makeCurrent(m_movedPath);
+}
+
+void MoveNodeCommand::undo()
+{
+    const QModelIndex node = indexAt(m_movedPath);
+    if (m_restAfter)
+        model()->setRestOfLine(node, m_restBefore);
+    moveTo(model(), node, indexAt(m_oldParentPath), m_path.last());
     makeCurrent(m_path);
 }
