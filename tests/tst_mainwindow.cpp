@@ -109,7 +109,9 @@ void TestMainWindow::windowAtStart()
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
     QVERIFY(tree->isHeaderHidden());
-    QVERIFY(!tree->dragEnabled());
+    // Strings move by dragging within the tree, and nowhere else.
+    QVERIFY(tree->dragEnabled());
+    QCOMPARE(tree->dragDropMode(), QAbstractItemView::InternalMove);
     QCOMPARE(tree->model()->rowCount(), 0);
     QCOMPARE(tree->geometry(), QRect(6, 30, 319, 205));
 }
