@@ -82,7 +82,6 @@ TreeMover::TreeMover(const TreeSelection *selection, QTreeView *tree, QUndoStack
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         if (m_cutNode.isValid() && !clipboardHoldsCut())
             setCutNode(QModelIndex());
-        updateActions();
     });
     // A removed cut node leaves nothing to paste.
     connect(selection->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
@@ -103,12 +102,11 @@ QModelIndex TreeMover::cutNode() const
 
 void TreeMover::updateActions()
 {
+    // Paste stays on whatever the clipboard holds: asking another program for what it holds can
+    // take long, and this runs on every move of the current node.
     const QModelIndex current = m_selection->current();
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool hasText = clipboard && clipboard->hasText();
     m_cutAction->setEnabled(current.isValid());
-    m_pasteAction->setEnabled(m_cutNode.isValid() || hasText);
-    m_pasteAsChildAction->setEnabled(current.isValid() && (m_cutNode.isValid() || hasText));
+    m_pasteAsChildAction->setEnabled(current.isValid());
     m_moveUpAction->setEnabled(current.isValid() && current.row() > 0);
     m_moveDownAction->setEnabled(
         current.isValid() && current.row() + 1 < model()->rowCount(current.parent()));

@@ -192,7 +192,8 @@ void TestMainWindow::menus()
         (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "-", "cutAction", "pasteAction", "pasteAsChildAction", "-",
+            "moveUpAction", "moveDownAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
@@ -220,7 +221,8 @@ void TestMainWindow::contextMenu()
     emit tree->customContextMenuRequested(QPoint(10, 10));
     QCOMPARE(entries,
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "-", "cutAction", "pasteAction", "pasteAsChildAction", "-",
+            "moveUpAction", "moveDownAction"}));
 }
 
 void TestMainWindow::focusChain()

@@ -28,19 +28,10 @@ using Path = QList<int>;
 const QString master = QStringLiteral("correct horse");
 const int md5 = int(HashCatalogue::names().indexOf(QStringLiteral("MD5")));
 
-SiteSettings ownSettings(const QString &hash, const CharacterSetSelection &set, int length = 0)
-{
-    SiteSettings settings;
-    settings.hashIndex = int(HashCatalogue::names().indexOf(hash));
-    settings.selection = set;
-    settings.length = length;
-    return settings;
-}
-
 // Banking has settings of its own, and so has Bank B below it.
-const SiteSettings banking
-    = ownSettings(QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
-const SiteSettings bankB = ownSettings(QStringLiteral("SHA-1"), selection(All), 12);
+const SiteSettings banking = siteSettings(
+    QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
+const SiteSettings bankB = siteSettings(QStringLiteral("SHA-1"), selection(All), 12);
 // Made on first use: the settings field's marker is not there before main() runs.
 const QByteArray &stringsBefore()
 {

@@ -12,18 +12,9 @@
 
 namespace {
 
-SiteSettings settings(const QString &hash, const CharacterSetSelection &chosen, int length = 0)
-{
-    SiteSettings result;
-    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
-    result.selection = chosen;
-    result.length = length;
-    return result;
-}
-
-const SiteSettings banking
-    = settings(QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
-const SiteSettings cut = settings(QStringLiteral("MD5"), selection(All), 12);
+const SiteSettings banking = siteSettings(
+    QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
+const SiteSettings cut = siteSettings(QStringLiteral("MD5"), selection(All), 12);
 
 QByteArray written(const TreeNode &root)
 {
@@ -111,7 +102,7 @@ void TestNodeSettings::fileKeepsEveryByte_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("settingsOfB");
 
-    const QByteArray custom = settings(QStringLiteral("SHA-1"),
+    const QByteArray custom = siteSettings(QStringLiteral("SHA-1"),
         selection(Custom, QStringLiteral(u"\t\n\r\\ \u00e9\u00a0\u0000x")), 3)
                                   .toField()
                                   .toLatin1();
@@ -214,7 +205,7 @@ void TestNodeSettings::moveEffect_data()
     QTest::addColumn<int>("changed");
     QTest::addColumn<SiteSettings>("before");
 
-    const SiteSettings global = settings(QStringLiteral("SHA-1"), selection(All));
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
     QTest::newRow("string into a group with own settings") << "mail"
                                                            << "Banking" << 1 << global;
     QTest::newRow("group into a group with own settings") << "Shops"
@@ -248,7 +239,7 @@ void TestNodeSettings::moveEffect()
     QFETCH(int, changed);
     QFETCH(SiteSettings, before);
 
-    const SiteSettings global = settings(QStringLiteral("SHA-1"), selection(All));
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
     const QString text = QStringLiteral("mail\n"
                                         "Shops\n    shop1\n    shop2\n"
                                         "Banking\t%1\n    Bank A\t%1\n    Bank B\n"
