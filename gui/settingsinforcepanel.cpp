@@ -6,8 +6,18 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTextDocument>
 
 #include <utility>
+
+namespace {
+// A tool tip takes text that looks like markup as rich text: a string's name would draw as markup
+// and load the images it names.
+QString plainToolTip(const QString &text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+} // namespace
 
 SettingsInForcePanel::SettingsInForcePanel(
     QComboBox *hashBox, QLabel *countLabel, const QKeySequence &siteSettingsKey)
@@ -45,11 +55,11 @@ void SettingsInForcePanel::show(const NodeSettings::InForce &inForce)
         // The fingerprint's strength words follow the box.
         m_hashBox->setCurrentIndex(inForce.settings->hashIndex);
         m_hashBox->setEnabled(false);
-        m_hashBox->setToolTip(
+        m_hashBox->setToolTip(plainToolTip(
             QStringLiteral("The settings of \"%1\" make this password: %2. "
                            "Strings > Settings for This String… (%3) changes them.")
                 .arg(inForce.source->value(0).toString(), inForce.settings->description(),
-                    m_siteSettingsKey.toString(QKeySequence::NativeText)));
+                    m_siteSettingsKey.toString(QKeySequence::NativeText))));
     } else if (m_hiddenGlobalHashIndex >= 0) {
         m_hashBox->setCurrentIndex(std::exchange(m_hiddenGlobalHashIndex, -1));
         m_hashBox->setEnabled(true);
@@ -64,7 +74,8 @@ void SettingsInForcePanel::showCharacterCount(const NodeSettings::InForce &inFor
     const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
                                        : m_globalCharacterCount;
     m_countLabel->setText(QStringLiteral("Current Character Set: %1 characters in use").arg(count));
-    m_countLabel->setToolTip(inForce.settings
-            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
-            : QString());
+    m_countLabel->setToolTip(
+        inForce.settings ? plainToolTip(
+            QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString()))
+                         : QString());
 }

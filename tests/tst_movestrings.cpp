@@ -3,6 +3,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/settingsfile.h"
+#include "gui/findfield.h"
 #include "gui/treemover.h"
 #include "gui/treepane.h"
 #include "modalwatcher.h"
@@ -584,7 +585,7 @@ void TestMoveStrings::dropMoves()
         f.setCurrent(f.at({0}));
         f.key(Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(f.keyTarget(), QStringLiteral("e"));
-        QTRY_VERIFY(f.tree->model() != f.model);
+        QTRY_VERIFY(f.window.treePane()->findField()->isOpen());
     }
     // The view's model, which may be the find's filter over the tree.
     QAbstractItemModel *shown = f.tree->model();
@@ -607,7 +608,7 @@ void TestMoveStrings::dropMoves()
     QTRY_COMPARE(dumpTree(f.model), after);
     QCOMPARE(watcher.boxes.size(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(f.passwords(), before);
-    QCOMPARE(f.tree->model(), f.model);
+    QVERIFY(!f.window.treePane()->findField()->isOpen());
     f.key(QKeySequence::Undo);
     QCOMPARE(f.saved(), stringsBefore());
 }
