@@ -598,7 +598,9 @@ void TestMoveStrings::dropMoves()
     QVERIFY(data);
 
     ModalWatcher watcher(pressButton(answer));
-    QVERIFY(!shown->dropMimeData(data.get(), Qt::MoveAction, row, 0, shownIndex(target)));
+    // Onto a row the view gives no column either, which a filter between needs.
+    QVERIFY(!shown->dropMimeData(
+        data.get(), Qt::MoveAction, row, row < 0 ? -1 : 0, shownIndex(target)));
     if (after.isEmpty()) {
         QTest::qWait(50);
         QCOMPARE(f.saved(), stringsBefore());
