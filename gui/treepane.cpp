@@ -6,6 +6,7 @@
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treecommands.h"
+#include "gui/treemover.h"
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
@@ -14,6 +15,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -48,6 +50,8 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     m_delegate = new StringDelegate(&m_undoStack, m_selection.get(), m_tree);
     m_tree->setItemDelegate(m_delegate);
     m_findField = new FindField(m_selection.get(), m_tree, m_proxy);
+    m_mover = new TreeMover(m_selection.get(), m_tree, &m_undoStack, m_globalSettings, window);
+    createMoveActions(actions);
     for (int column = 0; column < model->columnCount(QModelIndex()); ++column)
         m_tree->resizeColumnToContents(column);
 
@@ -76,6 +80,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
         connect(model, &QAbstractItemModel::dataChanged, this, &TreePane::settingsInForceChanged),
         connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::updateActions),
         connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
+        connect(model, &QAbstractItemModel::rowsMoved, this, &TreePane::settingsInForceChanged),
     };
     createUndoActions(window);
     updateActions();
@@ -106,6 +111,64 @@ FindField *TreePane::findField() const
 QAction *TreePane::siteSettingsAction() const
 {
     return m_siteSettingsAction;
+}
+
+TreeMover *TreePane::mover() const
+{
+    return m_mover;
+}
+
+void TreePane::createMoveActions(const Actions &actions)
+{
+    const QList<QAction *> cutAndPaste {
+        m_mover->cutAction(), m_mover->pasteAction(), m_mover->pasteAsChildAction()};
+    const QList<QAction *> moves {m_mover->moveUpAction(), m_mover->moveDownAction()};
+    for (QMenu *menu : {actions.menu, m_popupMenu.get()}) {
+        menu->addSeparator();
+        menu->addActions(cutAndPaste);
+        menu->addSeparator();
+        menu->addActions(moves);
+    }
+    // Like the other tree commands, each shows the whole tree first and leaves the focus in it.
+    const auto connectMove = [this](QAction *action, void (TreeMover::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            runCommand([this, command] {
+                m_findField->closeFind();
+                (m_mover->*command)();
+                m_tree->setFocus(Qt::OtherFocusReason);
+            });
+        });
+    };
+    connectMove(m_mover->cutAction(), &TreeMover::cut);
+    connectMove(m_mover->pasteAction(), &TreeMover::paste);
+    connectMove(m_mover->pasteAsChildAction(), &TreeMover::pasteAsChild);
+    connectMove(m_mover->moveUpAction(), &TreeMover::moveUp);
+    connectMove(m_mover->moveDownAction(), &TreeMover::moveDown);
+    connect(m_mover, &TreeMover::cutNodeChanged, this,
+        [this] { m_delegate->setCutNode(m_mover->cutNode()); });
+    m_delegate->setSeveralLinesHandler([this](const QModelIndex &index, const QString &text) {
+        return m_mover->takeEditorLines(index, text);
+    });
+    // The drop ends before the move is made, so that a question about passwords never runs inside
+    // the platform's drag and drop.
+    connect(m_model, &TreeModel::moveRequested, this,
+        [this](const QModelIndex &node, const QModelIndex &newParent, int row) {
+            QTimer::singleShot(0, this,
+                [this, node = QPersistentModelIndex(node),
+                    newParent = QPersistentModelIndex(newParent),
+                    row] { moveDroppedNode(node, newParent, row); });
+        });
+}
+
+void TreePane::moveDroppedNode(
+    const QPersistentModelIndex &node, const QPersistentModelIndex &newParent, int row)
+{
+    // The whole tree shows again before the move: the view may be showing it through a filter.
+    runCommand([&] {
+        m_findField->closeFind();
+        m_mover->moveNode(node, newParent, row);
+        m_tree->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QModelIndex TreePane::current() const
@@ -148,12 +211,15 @@ void TreePane::updateActions()
     m_actions.insertRow->setEnabled(hasCurrent);
     m_actions.removeRow->setEnabled(hasCurrent);
     m_siteSettingsAction->setEnabled(hasCurrent);
+    m_mover->updateActions();
 }
 
 void TreePane::appendNodes(std::unique_ptr<TreeNode> built, const QString &text)
 {
     m_findField->closeFind();
-    m_undoStack.push(new AppendNodesCommand(text, m_selection.get(), std::move(built)));
+    // At the end of the top level, the first of them current and so in sight.
+    m_undoStack.push(new InsertNodesCommand(text, m_selection.get(), QModelIndex(),
+        m_model->rowCount(QModelIndex()), built->takeChildNodes(0, built->countChildren())));
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 

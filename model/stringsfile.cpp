@@ -419,3 +419,23 @@ QString StringsFile::storableText(const QString &text)
     const auto last = std::find_if(result.crbegin(), result.crend(), kept).base();
     return first < last ? result.sliced(first - result.cbegin(), last - first) : QString();
 }
+
+TreeNode::Subtrees StringsFile::pastedLines(QStringView text, int valueCount)
+{
+    const std::unique_ptr<TreeNode> root = parse(text, valueCount);
+    std::vector<TreeNode *> pending;
+    for (int row = 0; row < root->countChildren(); ++row)
+        pending.push_back(root->childAt(row));
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        for (int column = 0; column < node->countValues(); ++column) {
+            const QVariant value = node->value(column);
+            if (!value.isNull())
+                node->setValue(column, storableText(value.toString()));
+        }
+        for (int row = 0; row < node->countChildren(); ++row)
+            pending.push_back(node->childAt(row));
+    }
+    return root->takeChildNodes(0, root->countChildren());
+}

@@ -3,6 +3,8 @@
 
 #include "core/characterset.h"
 #include "core/charactersetselection.h"
+#include "core/hashcatalogue.h"
+#include "core/sitesettings.h"
 
 #include <QMetaType>
 
@@ -50,6 +52,17 @@ inline CharacterSetSelection modes(
     result.hexLowercaseSelected = hexLowercase;
     result.hexUppercaseSelected = hexUppercase;
     result.customSelected = custom;
+    return result;
+}
+
+// Settings of a string's own: the hash function by its name, the set and the length.
+inline SiteSettings siteSettings(
+    const QString &hash, const CharacterSetSelection &chosen, int length = 0)
+{
+    SiteSettings result;
+    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
+    result.selection = chosen;
+    result.length = length;
     return result;
 }
 

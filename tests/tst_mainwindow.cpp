@@ -145,7 +145,9 @@ void TestMainWindow::windowAtStart()
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
     QVERIFY(tree->isHeaderHidden());
-    QVERIFY(!tree->dragEnabled());
+    // Strings move by dragging within the tree, and nowhere else.
+    QVERIFY(tree->dragEnabled());
+    QCOMPARE(tree->dragDropMode(), QAbstractItemView::InternalMove);
     QCOMPARE(tree->model()->rowCount(), 0);
     QCOMPARE(tree->geometry(), QRect(6, 30, 319, 205));
 }
@@ -231,7 +233,8 @@ void TestMainWindow::menus()
             "importSitesAction", "recoverySheetAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction", "copyStringTextAction"}));
+            "siteSettingsAction", "copyStringTextAction", "-", "cutAction", "pasteAction",
+            "pasteAsChildAction", "-", "moveUpAction", "moveDownAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
@@ -259,7 +262,8 @@ void TestMainWindow::contextMenu()
     emit tree->customContextMenuRequested(QPoint(10, 10));
     QCOMPARE(entries,
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "-", "cutAction", "pasteAction", "pasteAsChildAction", "-",
+            "moveUpAction", "moveDownAction"}));
 }
 
 void TestMainWindow::focusChain()

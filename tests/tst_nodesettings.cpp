@@ -1,5 +1,6 @@
 // Own settings on the lines of the strings file, and the settings in force below them.
 #include "core/hashcatalogue.h"
+#include "model/moveeffect.h"
 #include "model/nodesettings.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
@@ -11,18 +12,9 @@
 
 namespace {
 
-SiteSettings settings(const QString &hash, const CharacterSetSelection &chosen, int length = 0)
-{
-    SiteSettings result;
-    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
-    result.selection = chosen;
-    result.length = length;
-    return result;
-}
-
-const SiteSettings banking
-    = settings(QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
-const SiteSettings cut = settings(QStringLiteral("MD5"), selection(All), 12);
+const SiteSettings banking = siteSettings(
+    QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
+const SiteSettings cut = siteSettings(QStringLiteral("MD5"), selection(All), 12);
 
 QByteArray written(const TreeNode &root)
 {
@@ -55,6 +47,8 @@ QString field(const SiteSettings &value)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SiteSettings)
+
 class TestNodeSettings : public QObject
 {
     Q_OBJECT
@@ -67,6 +61,8 @@ private slots:
     void settingsInForce_data();
     void settingsInForce();
     void unreadableFieldsAreListed();
+    void moveEffect_data();
+    void moveEffect();
     void modelShowsAndChangesSettings();
 };
 
@@ -106,7 +102,7 @@ void TestNodeSettings::fileKeepsEveryByte_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("settingsOfB");
 
-    const QByteArray custom = settings(QStringLiteral("SHA-1"),
+    const QByteArray custom = siteSettings(QStringLiteral("SHA-1"),
         selection(Custom, QStringLiteral(u"\t\n\r\\ \u00e9\u00a0\u0000x")), 3)
                                   .toField()
                                   .toLatin1();
@@ -207,3 +203,65 @@ void TestNodeSettings::modelShowsAndChangesSettings()
 
 QTEST_APPLESS_MAIN(TestNodeSettings)
 #include "tst_nodesettings.moc"
+
+void TestNodeSettings::moveEffect_data()
+{
+    QTest::addColumn<QString>("moved");
+    // Empty for the top level.
+    QTest::addColumn<QString>("newParent");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<SiteSettings>("before");
+
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
+    QTest::newRow("string into a group with own settings") << "mail"
+                                                           << "Banking" << 1 << global;
+    QTest::newRow("group into a group with own settings") << "Shops"
+                                                          << "Banking" << 3 << global;
+    QTest::newRow("out of a group with own settings") << "Bank B"
+                                                      << "" << 1 << banking;
+    // Its own settings go with it, and so do those of a string below it.
+    QTest::newRow("group with own settings anywhere") << "Cut"
+                                                      << "Shops" << 0 << global;
+    QTest::newRow("string with own settings") << "Bank A"
+                                              << "" << 0 << banking;
+    QTest::newRow("only the strings that inherit") << "Mixed"
+                                                   << "Banking" << 2 << global;
+    QTest::newRow("between groups with the same settings") << "Bank B"
+                                                           << "Same" << 0 << banking;
+    QTest::newRow("under a group without settings") << "mail"
+                                                    << "Shops" << 0 << global;
+    QTest::newRow("from a group to its own inner group") << "inner"
+                                                         << "Cut" << 1 << banking;
+    // The global settings in force at the top level equal a group's own: nothing changes.
+    QTest::newRow("own settings equal to the global ones") << "mail"
+                                                           << "Global" << 0 << global;
+}
+
+// How many passwords a move changes: each string below the moved node that goes by the settings
+// above it, as the settings in force would make them; and the settings that keep them.
+void TestNodeSettings::moveEffect()
+{
+    QFETCH(QString, moved);
+    QFETCH(QString, newParent);
+    QFETCH(int, changed);
+    QFETCH(SiteSettings, before);
+
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
+    const QString text = QStringLiteral("mail\n"
+                                        "Shops\n    shop1\n    shop2\n"
+                                        "Banking\t%1\n    Bank A\t%1\n    Bank B\n"
+                                        "    Deeper\n        inner\n"
+                                        "Cut\t%2\n    cut1\n"
+                                        "Mixed\n    own\t%2\n        below own\n    plain\n"
+                                        "Same\t%1\n"
+                                        "Global\t%3\n")
+                             .arg(field(banking), field(cut), field(global));
+    const std::unique_ptr<TreeNode> root = StringsFile::parse(text);
+    const TreeNode *node = find(root.get(), moved);
+    QVERIFY(node);
+    const TreeNode *target = newParent.isEmpty() ? root.get() : find(root.get(), newParent);
+    QVERIFY(target);
+    const MoveEffect effect = MoveEffect::of(*node, *target, global);
+    QCOMPARE(effect.changedPasswords, changed);
+    QCOMPARE(effect.settingsBefore, before);
+}

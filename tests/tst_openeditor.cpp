@@ -92,9 +92,13 @@ void run(WindowFixture &f, Command command)
         f.key(Qt::Key_N, Qt::ControlModifier);
         break;
     case Command::InsertChildPopupKeys:
-        whenMenuShows([](QMenu *menu) {
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Down);
+        // Down until Insert Child is active: a menu that opens under the mouse pointer starts
+        // from the entry there.
+        whenMenuShows([&f](QMenu *menu) {
+            for (int tries = 0; tries < int(menu->actions().size())
+                 && menu->activeAction() != f.action("insertChildAction");
+                 ++tries)
+                QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
         f.key(Qt::Key_F10, Qt::ShiftModifier);

@@ -36,6 +36,9 @@ private slots:
 
     void statesAgree_data();
     void statesAgree();
+
+    void pastedLines_data();
+    void pastedLines();
 };
 
 namespace {
@@ -412,6 +415,66 @@ void TestStringsFile::statesAgree()
     // Gone from disk: nothing to lose.
     QVERIFY(QFile::remove(path));
     QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
+}
+
+void TestStringsFile::pastedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("strings");
+    // The rest of the first line after its text: its note or own settings.
+    QTest::addColumn<QString>("firstRest");
+
+    QTest::newRow("three lines") << "gmx.net\nweb.de\nposteo.de"
+                                 << "gmx.net,web.de,posteo.de"
+                                 << "";
+    QTest::newRow("nested by four spaces")
+        << "Mail\n    gmx.net\n    web.de\n        old\nposteo.de\n"
+        << "Mail{gmx.net,web.de{old}},posteo.de"
+        << "";
+    QTest::newRow("windows line ends and blank lines") << "a\r\n\r\n   \r\nb\r\n"
+                                                       << "a,b"
+                                                       << "";
+    // Tabs are no indentation in the file either.
+    QTest::newRow("tab-indented") << "a\n\tb\n\t\tc"
+                                  << "a,b,c"
+                                  << "";
+    QTest::newRow("first line indented") << "    a\n    b\nc"
+                                         << "a{b},c"
+                                         << "";
+    QTest::newRow("a note after a tab") << "bank.example\tsecond account\nx"
+                                        << "bank.example,x"
+                                        << "second account";
+    QTest::newRow("beyond Latin-1")
+        << QString::fromUtf16(u"ma\u00EFl.example\n\u043F\u043E\u0447\u0442\u0430")
+        << QString::fromUtf16(u"ma\u00EFl.example,?????") << "";
+    QTest::newRow("one line") << "  single  "
+                              << "single"
+                              << "";
+    QTest::newRow("nothing") << " \n\t\n"
+                             << ""
+                             << "";
+}
+
+// Pasted text becomes strings as the file would read it, each text as an edit stores it: what is
+// saved reads back to the same tree.
+void TestStringsFile::pastedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, strings);
+    QFETCH(QString, firstRest);
+
+    TreeNode root(QList<QVariant> {QStringLiteral("Strings")});
+    TreeNode::Subtrees nodes = StringsFile::pastedLines(text);
+    if (!nodes.empty())
+        QCOMPARE(nodes.front()->restOfLine(), firstRest);
+    QVERIFY(root.insertChildNodes(0, std::move(nodes)));
+    QCOMPARE(dumpChildren(&root), strings);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(StringsFile::write(&buffer, root));
+    const std::unique_ptr<TreeNode> reread = StringsFile::parse(StringsFile::decode(buffer.data()));
+    QCOMPARE(dumpChildren(reread.get()), strings);
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)

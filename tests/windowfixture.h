@@ -154,10 +154,11 @@ struct WindowFixture
                 return &window;
             return popup;
         }
-        if (!QApplication::focusWidget()) {
+        // A request made while a menu is still closing can be lost: it is made again.
+        for (int tries = 0; tries < 20 && !QApplication::focusWidget(); ++tries) {
             window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window))
-                return &window;
+            if (QTest::qWaitForWindowActive(&window, 250))
+                break;
         }
         return QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     }
