@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -91,26 +92,31 @@ ReadingReport SettingsFile::readingReport(const QString &fileName)
     return report;
 }
 
-bool SettingsFile::save(const QString &fileName, const Values &values)
+bool SettingsFile::save(const QString &fileName, const Values &values, const QString &target)
 {
-    // Through a symbolic link the linked file is replaced, and the link stays. The values go into
-    // a copy of the file, so that keys and sections of others stay as QSettings keeps them, and
-    // the copy then takes the old file's place.
-    const QString target = SaveTarget::resolve(fileName);
-    const QString fresh = SaveTarget::freshNameFor(target);
-    QFile::remove(fresh);
-    const bool copied = QFileInfo(target).isFile() && parses(target) && QFile::copy(target, fresh);
-    // QSettings still writes over a file that it could not parse, but it keeps reporting that
-    // file's FormatError, which hides whether the write worked; and it may know the old file from
-    // its cache and not parse it at all. Such a file is left out, and the values written anew.
-    bool written = writeValues(fresh, values);
-    if (!written && copied) {
-        QFile::remove(fresh);
-        written = writeValues(fresh, values);
-    }
-    if (!written) {
-        QFile::remove(fresh);
+    const QString path = target.isEmpty() ? SaveTarget::resolve(fileName) : target;
+    // QSettings changes a copy of the file in a folder of this process's own, so that keys and
+    // sections of others stay as QSettings keeps them; the bytes it writes are then saved whole.
+    // A link that has taken the name since the file was read gives nothing to that copy.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
         return false;
+    const QString fresh = scratch.filePath(QStringLiteral("varnik.ini"));
+    const QFileInfo old(path);
+    const bool copied
+        = old.isFile() && !old.isSymLink() && parses(path) && QFile::copy(path, fresh);
+    // QSettings still writes over a file that it could not parse, but it keeps reporting that
+    // file's FormatError, which hides whether the write worked. Such a file is left out, and the
+    // values written anew.
+    bool stored = writeValues(fresh, values);
+    if (!stored && copied) {
+        QFile::remove(fresh);
+        stored = writeValues(fresh, values);
     }
-    return SaveTarget::replace(fresh, target);
+    QFile bytes(fresh);
+    if (!stored || !bytes.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = bytes.readAll();
+    SaveTarget save(path);
+    return save.open() && save.device()->write(content) == content.size() && save.commit();
 }

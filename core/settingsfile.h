@@ -22,6 +22,9 @@ public:
     // What load could not read as the file stands: a file that is there but not a regular file,
     // or not readable.
     static ReadingReport readingReport(const QString &fileName);
-    // Writes all keys and flushes them; false when they did not reach the disk.
-    static bool save(const QString &fileName, const Values &values);
+    // Writes all keys and flushes them; false when they did not reach the disk. It writes target,
+    // the file found when the settings were read, whatever fileName leads to now; an empty target
+    // writes where fileName leads.
+    static bool save(
+        const QString &fileName, const Values &values, const QString &target = QString());
 };

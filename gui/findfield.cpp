@@ -1,6 +1,7 @@
 // The find field inside the tree's area, and the filter it shows the tree through.
 #include "gui/findfield.h"
 
+#include "core/textwipe.h"
 #include "gui/clipboardguard.h"
 #include "gui/findproxymodel.h"
 #include "gui/treeselection.h"
@@ -183,8 +184,7 @@ void FindField::wipe()
     const QScopedValueRollback<bool> guard(m_wiping, true);
     QString held = text();
     setText(QString());
-    if (held.isDetached())
-        held.fill(QChar());
+    TextWipe::wipe(held);
 }
 
 void FindField::restoreExpanded()

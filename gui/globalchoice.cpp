@@ -26,12 +26,21 @@ ReadingReport GlobalChoice::load()
     // As the dialog would hold it, so that the count and a derivation agree with the dialog
     // before it is built.
     m_loadedSelection = stored.selection.withOneMode();
+    if (m_dialog)
+        m_dialog->setCharacterSetSelection(m_loadedSelection);
     m_clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
     m_fileState = StringsFile::stateOf(m_filePath);
     // What the file would hold if saved now: a value outside the hash list or several modes are
     // already read as the widgets keep them.
     m_saved = current();
-    return SettingsFile::readingReport(m_filePath);
+    ReadingReport report = SettingsFile::readingReport(m_filePath);
+    report.addLeftoverCopies(QFileInfo(m_filePath).fileName(), m_fileState.target());
+    return report;
+}
+
+QString GlobalChoice::fileTarget() const
+{
+    return m_fileState.target();
 }
 
 CharacterSetSettings *GlobalChoice::characterSetDialog()
@@ -82,14 +91,18 @@ bool GlobalChoice::unsaved() const
 
 bool GlobalChoice::save()
 {
+    const StringsFileState onDisk = StringsFile::stateOf(m_filePath);
     if (!FileQuestions::confirmOverwrite(m_window, FileQuestions::File::Settings,
-            QFileInfo(m_filePath).fileName(),
-            m_fileState.riskOfOverwriting(StringsFile::stateOf(m_filePath))))
+            QFileInfo(m_filePath).fileName(), m_fileState.riskOfOverwriting(onDisk),
+            onDisk.target(), m_fileState.target()))
         return false;
     const SettingsFile::Values values = current();
-    const bool saved = SettingsFile::save(m_filePath, values);
-    // What is on disk now, also after a failed save, is what the next save compares with.
-    m_fileState = StringsFile::stateOf(m_filePath);
+    const QString target = m_fileState.target();
+    const bool saved = SettingsFile::save(m_filePath, values, target);
+    // What is on disk now, also after a failed save, is what the next save compares with; the
+    // file the save writes stays the one that was read.
+    m_fileState = StringsFile::stateOf(target);
+    m_fileState.setTarget(target);
     if (!saved) {
         QMessageBox::warning(m_window, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);

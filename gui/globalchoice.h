@@ -23,8 +23,11 @@ public:
     GlobalChoice(const QString &filePath, SettingsInForcePanel *panel,
         QAction *clearClipboardAction, QWidget *window);
 
-    // Reads the settings file into the widgets; says what could not be read as it stands.
+    // Reads the settings file into the widgets; says what could not be read as it stands, and
+    // names copies that saves cut short left beside it.
     ReadingReport load();
+    // The file the settings were read from, which a save writes.
+    QString fileTarget() const;
 
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
     // start-up more than all of the main window's form.

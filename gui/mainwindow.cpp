@@ -6,6 +6,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
+#include "core/savetarget.h"
 #include "gui/applicationfont.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
@@ -14,24 +15,28 @@
 #include "gui/fingerprintbadge.h"
 #include "gui/globalchoice.h"
 #include "gui/helppages.h"
+#include "gui/importsitesdialog.h"
 #include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
+#include "gui/recoverysheetprinter.h"
 #include "gui/settingsinforcepanel.h"
 #include "gui/treepane.h"
+#include "model/recoverysheet.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
 
 namespace {
-const char stringsFileName[] = "varnikstrings.txt";
-const char settingsFileName[] = "varnik.ini";
+const char *const stringsFileName = FileLocations::stringsFileName;
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
@@ -53,26 +58,31 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
 
 QString MainWindow::stringsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
+    return locations.stringsFilePath();
 }
 
 QString MainWindow::settingsFilePath() const
 {
-    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
+    return locations.settingsFilePath();
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : MainWindow(QCoreApplication::applicationDirPath(), parent)
+    : MainWindow(FileLocations::forProgramIn(QCoreApplication::applicationDirPath()), parent)
 {
 }
 
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
+    : MainWindow(FileLocations::portable(directory), parent)
+{
+}
+
+MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
     , treeModel(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
-    , dataDirectory(directory)
+    , locations(locations)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
@@ -96,6 +106,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
     stringsFileState = strings.state;
     unreadReport = strings.report;
+    unreadReport.addLeftoverCopies(QLatin1String(stringsFileName), stringsFileState.target());
     treeModel = new TreeModel(headers, std::move(strings.root), this);
     const TreePane::Actions treeActions {
         form->insertRowAction, form->insertChildAction, form->removeRowAction, form->actionsMenu};
@@ -110,6 +121,13 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
     connect(form->exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    form->fileMenu->addSeparator();
+    QAction *importAction = form->fileMenu->addAction(QStringLiteral("&Import Sites…"));
+    importAction->setObjectName(QStringLiteral("importSitesAction"));
+    connectCommand(importAction, &QAction::triggered, &MainWindow::importSites);
+    QAction *sheetAction = form->fileMenu->addAction(QStringLiteral("&Recovery Sheet…"));
+    sheetAction->setObjectName(QStringLiteral("recoverySheetAction"));
+    connectCommand(sheetAction, &QAction::triggered, &MainWindow::showRecoverySheet);
     new MenuBarFocus(form->menubar, form->qtwStrings, this);
     connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
@@ -120,7 +138,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(
         form->qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(
-        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
+        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::finishAndMakePassword);
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
@@ -131,9 +149,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addKeyToToolTip(form->qpbCopy8, copy8Key);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
-        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Return), &MainWindow::finishAndMakePassword, form->qtwStrings);
     addCommandKey(
-        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Enter), &MainWindow::finishAndMakePassword, form->qtwStrings);
 
     unreadReport.add(choice->load());
     updateCurrentCharacterSetLabel();
@@ -154,7 +172,43 @@ TreePane *MainWindow::treePane() const
 
 void MainWindow::warnAboutUnreadFiles()
 {
-    FileQuestions::warnAboutUnread(this, std::exchange(unreadReport, ReadingReport()));
+    const ReadingReport report = std::exchange(unreadReport, ReadingReport());
+    if (FileQuestions::warnAboutUnread(this, report))
+        restoreCopies(report.restorableCopies());
+}
+
+void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
+{
+    for (const auto &[copy, fileName] : copies) {
+        const bool strings = fileName == QLatin1String(stringsFileName);
+        QString reason;
+        if (!SaveTarget::restore(
+                copy, strings ? stringsFileState.target() : choice->fileTarget(), &reason)) {
+            QMessageBox::warning(this, QStringLiteral("Error"),
+                QStringLiteral("%1 could not be restored!\n%2")
+                    .arg(QFileInfo(copy).fileName(), reason),
+                QMessageBox::Ok);
+        } else if (strings) {
+            reloadStrings();
+        } else {
+            choice->load();
+            updateCurrentCharacterSetLabel();
+        }
+    }
+}
+
+// Puts the tree read from the strings file in place of the one shown, before any edit.
+void MainWindow::reloadStrings()
+{
+    StringsFile::Reading strings
+        = StringsFile::read(stringsFileState.target(), treeModel->columnCount(QModelIndex()));
+    stringsFileState = strings.state;
+    while (treeModel->rowCount(QModelIndex()) > 0)
+        treeModel->takeRow(0, QModelIndex());
+    TreeNode *root = strings.root.get();
+    for (int row = 0; root->countChildren() > 0; ++row)
+        treeModel->restoreRow(row, QModelIndex(), root->takeChildNode(0));
+    pane->undoStack()->clear();
 }
 
 void MainWindow::addCommandKey(
@@ -172,6 +226,11 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
         QStringLiteral("%1 (%2)").arg(widget->toolTip(), key.toString(QKeySequence::NativeText)));
 }
 
+void MainWindow::openFindField()
+{
+    runCommand([this] { pane->showFindField(); });
+}
+
 // Enter in the find field took a string: the password is made from it once the master password
 // is there.
 void MainWindow::takeFoundString()
@@ -179,7 +238,7 @@ void MainWindow::takeFoundString()
     if (form->qlePassword->text().isEmpty())
         focusMasterPassword();
     else
-        handleMakeVarnikButtonClick();
+        finishAndMakePassword();
 }
 
 void MainWindow::focusMasterPassword()
@@ -219,6 +278,26 @@ void MainWindow::saveSettings()
     choice->save();
 }
 
+void MainWindow::importSites()
+{
+    ImportTree::Result imported = ImportSitesDialog::ask(this, treeModel->rootNode());
+    if (!imported.root || imported.strings == 0)
+        return;
+    pane->appendNodes(std::move(imported.root), QStringLiteral("Import Sites"));
+    ImportSitesDialog::tellWhatIsNext(this, imported.strings);
+}
+
+void MainWindow::showRecoverySheet()
+{
+    const SiteSettings global = choice->settings();
+    RecoverySheet::Contents contents;
+    contents.root = &treeModel->rootNode();
+    contents.hashIndex = global.hashIndex;
+    contents.selection = global.selection;
+    contents.date = QDate::currentDate();
+    RecoverySheetPrinter::offer(RecoverySheet::html(contents), this);
+}
+
 void MainWindow::handleCharacterSetOptions()
 {
     choice->runCharacterSetDialog();
@@ -231,10 +310,26 @@ void MainWindow::handleHideStateChanged(int)
         form->qcbHide->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+// Pressed over the accessibility bus, the button is another program's as much as the user's: it
+// makes the password and finishes nothing, as for the focus rules of the fingerprint.
 void MainWindow::handleMakeVarnikButtonClick()
 {
-    // Making the password ends its editing, also when the focus stays in the field.
+    if (form->qpbMakeVarnik->isClickedByUser())
+        finishAndMakePassword();
+    else
+        makePassword();
+}
+
+// The user's own key or click makes the password, and ends its editing, also when the focus
+// stays in the field.
+void MainWindow::finishAndMakePassword()
+{
     fingerprintBadge->showFingerprintOf(form->qlePassword->text());
+    makePassword();
+}
+
+void MainWindow::makePassword()
+{
     form->qteVarnikPassword->clear();
 
     const QString publicString = pane->current().data(Qt::DisplayRole).toString();
@@ -280,33 +375,37 @@ void MainWindow::copyToClipboard(const QString &text)
 void MainWindow::handleCopyButtonClick()
 {
     const PasswordDisplay *display = form->qteVarnikPassword;
-    copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
-                                                         : display->toPlainText());
+    copyToClipboard(
+        display->textCursor().hasSelection() ? display->selectedPlainText() : display->plainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()
 {
-    copyToClipboard(form->qteVarnikPassword->toPlainText().left(8));
+    copyToClipboard(form->qteVarnikPassword->plainText().left(8));
 }
 
 void MainWindow::showHelp()
 {
-    HelpPages::show(this, dataDirectory);
+    HelpPages::show(this, locations.helpIndexPaths());
 }
 
 void MainWindow::showAboutWindow()
 {
     QMessageBox::information(this, QStringLiteral("About"),
-        QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
+        QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
+            .arg(programVersion, QDir::toNativeSeparators(stringsFilePath()),
+                QDir::toNativeSeparators(settingsFilePath())),
+        QMessageBox::Ok);
 }
 
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
 bool MainWindow::writeStrings()
 {
     const QString path = stringsFilePath();
+    const StringsFileState onDisk = StringsFile::stateOf(path);
     if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings,
-            QLatin1String(stringsFileName),
-            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+            QLatin1String(stringsFileName), stringsFileState.riskOfOverwriting(onDisk),
+            onDisk.target(), stringsFileState.target()))
         return false;
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;

@@ -2,6 +2,7 @@
 // copy commands.
 #pragma once
 
+#include "core/filelocations.h"
 #include "core/readingreport.h"
 #include "model/stringsfilestate.h"
 
@@ -26,10 +27,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Keeps its strings file and settings file in the executable's directory.
+    // Keeps its strings file and settings file where the rule for the executable's directory
+    // puts them.
     explicit MainWindow(QWidget *parent = nullptr);
-    // Keeps them in the given directory instead.
+    // Keeps them, and looks for the help, in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
+    MainWindow(const FileLocations &locations, QWidget *parent);
     ~MainWindow() override;
 
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
@@ -43,6 +46,8 @@ public:
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
+    // Ctrl+F's command, for a later start of the program that hands over to this window.
+    void openFindField();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -51,6 +56,8 @@ protected:
 private slots:
     void saveStrings();
     void saveSettings();
+    void importSites();
+    void showRecoverySheet();
     void handleCharacterSetOptions();
     void handleHideStateChanged(int state);
     void handleMakeVarnikButtonClick();
@@ -71,6 +78,8 @@ private:
         const QKeySequence &key, void (MainWindow::*command)(), QWidget *widget = nullptr);
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
     void takeFoundString();
+    void finishAndMakePassword();
+    void makePassword();
     void focusMasterPassword();
     void showSettingsInForce();
     void reportUnreadableSettings();
@@ -81,6 +90,9 @@ private:
 
     // The unsaved-edits question and the saves it may run.
     bool writeStrings();
+    // Puts copies that saves cut short left in their files' place, and shows the files anew.
+    void restoreCopies(const QList<QPair<QString, QString>> &copies);
+    void reloadStrings();
     bool confirmClose();
 
     // The generated form stays out of every file but the window's own.
@@ -92,7 +104,7 @@ private:
     std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
     Clipboard *clipboard;
-    QString dataDirectory;
+    const FileLocations locations;
     // The strings file as last read or saved.
     StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.

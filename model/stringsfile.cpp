@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
@@ -54,19 +53,25 @@ bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 // the bytes before the first NUL byte, and what was read before a failed read.
 StringsFileState readFile(const QString &fileName, QString *text, ReadingReport *report = nullptr)
 {
-    const QFileInfo info(fileName);
+    // The file is read where the name leads now, and the state keeps that place for the save.
+    const QString target = SaveTarget::resolve(fileName);
+    const QFileInfo info(target);
+    const auto withTarget = [&target](StringsFileState state) {
+        state.setTarget(target);
+        return state;
+    };
     const auto unread = [&](ReadingReport::Finding finding) {
         if (report)
-            report->add(info.fileName(), finding);
-        return StringsFileState(QByteArray());
+            report->add(QFileInfo(fileName).fileName(), finding);
+        return withTarget(StringsFileState(QByteArray()));
     };
     if (!info.exists())
-        return StringsFileState();
+        return withTarget(StringsFileState());
     // Only a regular file is opened: a FIFO would hold the start until some program wrote to it,
     // and a device or a directory holds no strings. Its contents count as unread.
     if (!info.isFile())
         return unread(ReadingReport::Finding::NotAFile);
-    QFile file(fileName);
+    QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         return unread(ReadingReport::Finding::Unreadable);
     if (text)
@@ -79,7 +84,7 @@ StringsFileState readFile(const QString &fileName, QString *text, ReadingReport 
         if (count < 0)
             return unread(ReadingReport::Finding::Unreadable);
         if (count == 0)
-            return StringsFileState(digest.result());
+            return withTarget(StringsFileState(digest.result()));
         digest.addData(QByteArrayView(block.constData(), count));
         if (!text)
             continue;
@@ -339,32 +344,32 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
 bool StringsFile::save(
     const QString &fileName, const TreeNode &root, StringsFileState *state, QString *errorString)
 {
-    // Through a symbolic link the linked file is replaced, and the link stays. The tree goes whole
-    // into a file of its own first, which then takes the old file's place.
-    const QString target = SaveTarget::resolve(fileName);
-    const QString fresh = SaveTarget::freshNameFor(target);
-    QFile::remove(fresh);
-    QSaveFile file(fresh);
-    HashingDevice hashing(&file);
+    // The file that was read, or, with nothing read, the one the name leads to now: through a
+    // symbolic link the linked file is replaced, and the link stays.
+    const QString target
+        = state && !state->target().isEmpty() ? state->target() : SaveTarget::resolve(fileName);
+    SaveTarget file(target);
     const auto fail = [&] {
         if (errorString)
             *errorString = file.errorString();
-        file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly) || !hashing.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open())
         return fail();
-    if (!write(&hashing, root) || !file.flush())
+    HashingDevice hashing(file.device());
+    if (!hashing.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail();
-    if (!file.commit()) {
+    if (!write(&hashing, root)) {
         if (errorString)
-            *errorString = file.errorString();
+            *errorString = file.device()->errorString();
         return false;
     }
-    if (!SaveTarget::replace(fresh, target, errorString))
-        return false;
-    if (state)
+    if (!file.commit())
+        return fail();
+    if (state) {
         *state = StringsFileState(hashing.digest());
+        state->setTarget(target);
+    }
     return true;
 }
 

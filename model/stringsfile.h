@@ -47,7 +47,9 @@ public:
     // device took fewer bytes than it was given.
     static bool write(QIODevice *device, const TreeNode &root);
     // Replaces the file only once the whole tree has been written; the old file stays otherwise.
-    // On success, state becomes that of the new file; on failure, errorString says why.
+    // It writes the file that state was read from, whatever fileName leads to now; a state that
+    // knows none writes where fileName leads. On success, state becomes that of the new file;
+    // on failure, errorString says why.
     static bool save(const QString &fileName, const TreeNode &root,
         StringsFileState *state = nullptr, QString *errorString = nullptr);
 

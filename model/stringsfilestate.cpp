@@ -7,8 +7,21 @@ StringsFileState::StringsFileState(const QByteArray &digest)
 {
 }
 
+QString StringsFileState::target() const
+{
+    return m_target;
+}
+
+void StringsFileState::setTarget(const QString &path)
+{
+    m_target = path;
+}
+
 StringsFileState::Risk StringsFileState::riskOfOverwriting(const StringsFileState &onDisk) const
 {
+    // Whatever is there now, the save writes the file that was read, and not where the name leads.
+    if (!m_target.isEmpty() && !onDisk.m_target.isEmpty() && onDisk.m_target != m_target)
+        return Risk::Redirected;
     // A file deleted since, or never there, holds nothing to lose.
     if (!onDisk.m_exists)
         return Risk::None;

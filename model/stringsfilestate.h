@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class StringsFileState
 {
@@ -15,6 +16,9 @@ public:
         // The file holds bytes that the program never read: reading failed or a NUL byte cut the
         // text short.
         UnreadStrings,
+        // The name now leads to another file than the one read: a link that took the file's
+        // place, a link that leads elsewhere, or a file that took a link's place.
+        Redirected,
     };
 
     // No file.
@@ -25,10 +29,16 @@ public:
     // the file.
     explicit StringsFileState(const QByteArray &digest);
 
+    // The file the name led to, through any links, when it was read: the file a save writes.
+    // Empty when no name was looked at.
+    QString target() const;
+    void setTarget(const QString &path);
+
     // What overwriting the file, found on disk as onDisk, would lose of what this state knew.
     Risk riskOfOverwriting(const StringsFileState &onDisk) const;
 
 private:
     bool m_exists = false;
+    QString m_target;
     QByteArray m_digest;
 };
