@@ -43,7 +43,6 @@ namespace {
 const char *const stringsFileName = FileLocations::stringsFileName;
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
-const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
@@ -154,7 +153,6 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
-    addCommandKey(findKey, &MainWindow::showFindField);
     addCommandKey(masterPasswordKey, &MainWindow::focusMasterPassword);
     addCommandKey(copyKey, &MainWindow::handleCopyButtonClick);
     addKeyToToolTip(form->qpbCopy, copyKey);
@@ -260,12 +258,7 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
 
 void MainWindow::openFindField()
 {
-    runCommand([this] { showFindField(); });
-}
-
-void MainWindow::showFindField()
-{
-    pane->showFindField();
+    runCommand([this] { pane->showFindField(); });
 }
 
 // Enter in the find field took a string: the password is made from it once the master password

@@ -82,7 +82,6 @@ private:
     void addCommandKey(
         const QKeySequence &key, void (MainWindow::*command)(), QWidget *widget = nullptr);
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
-    void showFindField();
     void takeFoundString();
     void finishAndMakePassword();
     void makePassword();

@@ -21,6 +21,8 @@
 namespace {
 // Beside Ctrl+O, the global character set; no line edit or tree view uses it.
 const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+// No line edit or tree view uses it either.
+const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 } // namespace
 
 TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
@@ -30,6 +32,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     , m_actions(actions)
     , m_globalSettings(std::move(globalSettings))
     , m_siteSettingsAction(new QAction(QStringLiteral("Settings for This String…"), window))
+    , m_findAction(new QAction(QStringLiteral("Find String…"), window))
     , m_popupMenu(std::make_unique<QMenu>())
     , m_selection(std::make_unique<TreeSelection>(model, tree))
     , m_proxy(new FindProxyModel(tree))
@@ -42,6 +45,10 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     m_siteSettingsAction->setShortcut(siteSettingsKey);
     actions.menu->addSeparator();
     actions.menu->addAction(m_siteSettingsAction);
+    // Typing in the tree only moves among its rows; this and its key open the find field.
+    m_findAction->setObjectName(QStringLiteral("findAction"));
+    m_findAction->setShortcut(findKey);
+    actions.menu->addAction(m_findAction);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_siteSettingsAction);
 
@@ -73,6 +80,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     connectCommand(actions.removeRow, &TreePane::removeRow);
     connectCommand(actions.insertChild, &TreePane::insertChild);
     connectCommand(m_siteSettingsAction, &TreePane::editSiteSettings);
+    connectCommand(m_findAction, &TreePane::showFindField);
     // Undo, redo and the current node's moves all change the settings in force.
     // A row the view no longer shows, removed or filtered out, takes the current node with it
     // and the view says nothing when the row was one of its children's: no string is current.

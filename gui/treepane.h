@@ -93,6 +93,7 @@ private:
     Actions m_actions;
     GlobalSettings m_globalSettings;
     QAction *m_siteSettingsAction;
+    QAction *m_findAction;
     // The context menu has no parent widget, so nothing else would free it.
     std::unique_ptr<QMenu> m_popupMenu;
     QUndoStack m_undoStack;

@@ -15,12 +15,14 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 const QByteArray initial("games\n"
@@ -34,6 +36,8 @@ const QByteArray initial("games\n"
                          "mail\n"
                          "    alice@wise.com\n");
 const QString masterPassword = QStringLiteral("correct horse");
+// Typed into the find field by mistake.
+const QString mistake = QStringLiteral("bnkKx9vMistake4");
 
 QList<int> pathOf(QModelIndex index)
 {
@@ -54,11 +58,12 @@ struct FindFixture : WindowFixture
     {
     }
 
-    // Keys typed with the tree focused, as the user starts a find.
-    void typeInTree(const QString &text)
+    // Ctrl+F with the tree focused, and the text typed into the field it opens.
+    void find(const QString &text)
     {
         tree->setFocus();
-        QTest::keyClicks(tree, text);
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
     }
     QString currentText() const { return current().data().toString(); }
     // Every shown group is expanded.
@@ -108,7 +113,8 @@ class TestFindField : public QObject
 private slots:
     void typingFilters_data();
     void typingFilters();
-    void treeKeysStayTheTrees();
+    void plainKeysStayTheTrees_data();
+    void plainKeysStayTheTrees();
     void upDownMoveAmongMatches();
     void findTakesTheSiteMeant_data();
     void findTakesTheSiteMeant();
@@ -131,6 +137,10 @@ private slots:
     void findKeepsOneSelectionModel();
     void screenReaderReadsShownModel();
     void noMatchLeavesNoStringActing();
+    void noMatchDropsWhatFollows_data();
+    void noMatchDropsWhatFollows();
+    void closesAndWipes_data();
+    void closesAndWipes();
 };
 
 void TestFindField::typingFilters_data()
@@ -153,9 +163,6 @@ void TestFindField::typingFilters_data()
     QTest::newRow("a group that matches, without its other children") << "shop"
                                                                       << "shopping"
                                                                       << "shopping";
-    QTest::newRow("no match") << "steamx"
-                              << ""
-                              << "";
 }
 
 void TestFindField::typingFilters()
@@ -168,7 +175,7 @@ void TestFindField::typingFilters()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.typeInTree(typed);
+    f.find(typed);
 
     QVERIFY(f.field->isOpen());
     QVERIFY(f.field->isVisible());
@@ -177,33 +184,57 @@ void TestFindField::typingFilters()
     QCOMPARE(dumpTree(f.tree->model()), shown);
     QVERIFY(f.allShownExpanded());
     QCOMPARE(f.currentText(), current);
-    // The field says when nothing matches, also to a screen reader.
-    const bool none = shown.isEmpty();
-    QCOMPARE(f.field->accessibleDescription(), none ? FindField::noMatchText() : QString());
+    QVERIFY(f.field->accessibleDescription().isEmpty());
     auto *label = f.field->findChild<QLabel *>();
     QVERIFY(label);
-    QCOMPARE(label->isVisible(), none);
-    QCOMPARE(label->text(), FindField::noMatchText());
+    QVERIFY(!label->isVisible());
     // The model keeps every string.
     QCOMPARE(f.saved(), initial);
 }
 
-// The tree's own keys for expanding and collapsing do not start a find.
-void TestFindField::treeKeysStayTheTrees()
+void TestFindField::plainKeysStayTheTrees_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("current");
+    QTest::addColumn<bool>("gamesExpanded");
+
+    // Qt's type-ahead among the rows shown, which shows no text.
+    QTest::newRow("letters move to a row that starts with them") << "sh" << QList<int> {1} << false;
+    QTest::newRow("another start") << "ma" << QList<int> {2} << false;
+    QTest::newRow("a master password typed by mistake")
+        << "bnkKx9vMistake4" << QList<int> {0} << false;
+    QTest::newRow("* expands all below") << "*" << QList<int> {0} << true;
+}
+
+// Typing in the tree opens no field: a master password typed there by mistake shows nowhere.
+// Ctrl+F and the Strings menu's entry open it.
+void TestFindField::plainKeysStayTheTrees()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, current);
+    QFETCH(bool, gamesExpanded);
+
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     f.setCurrent(f.at({0}));
     f.tree->setFocus();
-    QTest::keyClick(f.tree, Qt::Key_Asterisk);
+    QTest::keyClicks(f.tree, typed);
+
     QVERIFY(!f.field->isOpen());
-    QVERIFY(f.tree->isExpanded(f.shown(f.at({0, 1}))));
-    // Within a find they are typed.
-    f.typeInTree(QStringLiteral("i"));
-    QTest::keyClicks(f.field, QStringLiteral("tch-"));
-    QCOMPARE(f.field->text(), QStringLiteral("itch-"));
+    QVERIFY(!f.field->isVisible());
+    QVERIFY(f.field->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.tree);
+    QCOMPARE(pathOf(f.current()), current);
+    QCOMPARE(f.tree->isExpanded(f.shown(f.at({0}))), gamesExpanded);
+
+    QAction *findAction = f.action("findAction");
+    QVERIFY(
+        f.window.findChild<QMenu *>(QStringLiteral("actionsMenu"))->actions().contains(findAction));
+    findAction->trigger();
+    QVERIFY(f.field->isOpen());
+    QCOMPARE(QApplication::focusWidget(), f.field);
 }
 
 void TestFindField::upDownMoveAmongMatches()
@@ -212,7 +243,7 @@ void TestFindField::upDownMoveAmongMatches()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.typeInTree(QStringLiteral("steam"));
+    f.find(QStringLiteral("steam"));
     QCOMPARE(f.currentText(), QStringLiteral("steampowered.com"));
     // From the match taken first, the keys go in tree order.
     const QList<QPair<Qt::Key, QString>> steps {
@@ -272,7 +303,7 @@ void TestFindField::findTakesTheSiteMeant()
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     f.master->setText(masterPassword);
-    f.typeInTree(typed);
+    f.find(typed);
     QCOMPARE(f.currentText(), taken);
 
     QTest::keyClick(f.field, Qt::Key_Return);
@@ -298,7 +329,7 @@ void TestFindField::enterTakesMatch()
     QVERIFY(f.showActive());
     if (masterTyped)
         f.master->setText(masterPassword);
-    f.typeInTree(QStringLiteral("steam"));
+    f.find(QStringLiteral("steam"));
     QTest::keyClick(f.field, Qt::Key_Return);
 
     QVERIFY(!f.field->isOpen());
@@ -314,7 +345,7 @@ void TestFindField::enterTakesMatch()
     }
 
     // With nothing matched, Enter takes nothing.
-    f.typeInTree(QStringLiteral("nothing like it"));
+    f.find(QStringLiteral("nothing like it"));
     QTest::keyClick(f.field, Qt::Key_Return);
     QVERIFY(f.field->isOpen());
 }
@@ -345,7 +376,7 @@ void TestFindField::escapeShowsWholeTree()
     QVERIFY(f.showActive());
     f.tree->expand(f.shown(f.at({2})));
     f.setCurrent(f.at({2, 0}));
-    f.typeInTree(typed);
+    f.find(typed);
     for (int down = 0; down < downs; ++down)
         QTest::keyClick(f.field, Qt::Key_Down);
     if (fromTree) {
@@ -405,9 +436,9 @@ void TestFindField::commandsWhileOpen_data()
         << Command::InsertChildNamed << "Steam{steampowered.com{account 2}}"
         << QList<int> {0, 1, 0, 0} << false;
     QTest::newRow("Remove Row") << Command::RemoveRow << "Steam" << QList<int> {0, 1} << false;
-    // A renamed string stays in sight while the field is open, though it matches no longer.
+    // The focus goes to the tree to rename: the find closes, the found string stays current.
     QTest::newRow("rename") << Command::Rename << "Steam{valve.com}" << QList<int> {0, 1, 0}
-                            << true;
+                            << false;
     QTest::newRow("rename, Undo") << Command::RenameThenUndo << "Steam{steampowered.com}"
                                   << QList<int> {0, 1, 0} << false;
     QTest::newRow("Remove Row, Undo")
@@ -429,7 +460,7 @@ void TestFindField::commandsWhileOpen()
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     // The found string is the first row of the filtered tree's deepest level, not of the model.
-    f.typeInTree(QStringLiteral("power"));
+    f.find(QStringLiteral("power"));
     QCOMPARE(pathOf(f.tree->currentIndex()), (QList<int> {0, 0, 0}));
 
     switch (command) {
@@ -450,9 +481,13 @@ void TestFindField::commandsWhileOpen()
         f.removeRowByKeys();
         break;
     case Command::Rename:
+        f.tree->setFocus();
+        QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
         QVERIFY(f.typeText(QStringLiteral("valve.com")));
         break;
     case Command::RenameThenUndo:
+        f.tree->setFocus();
+        QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
         QVERIFY(f.typeText(QStringLiteral("valve.com")));
         f.key(QKeySequence::Undo);
         break;
@@ -631,8 +666,11 @@ void TestFindField::keysTakenFromNoWidget()
             QVERIFY2(!QKeySequence::keyBindings(standardKey).contains(key),
                 qPrintable(key.toString() + QStringLiteral(" is ") + standard.key(i)));
         }
-        for (const QAction *action : f.window.findChildren<QAction *>())
-            QVERIFY2(!action->shortcuts().contains(key), qPrintable(action->objectName()));
+        // Ctrl+F is the key of the Strings menu's own entry.
+        for (const QAction *action : f.window.findChildren<QAction *>()) {
+            if (action != f.action("findAction"))
+                QVERIFY2(!action->shortcuts().contains(key), qPrintable(action->objectName()));
+        }
     }
     const auto toolTip = [&f](const char *name) {
         return f.window.findChild<QPushButton *>(QLatin1String(name))->toolTip();
@@ -789,6 +827,122 @@ void TestFindField::noMatchLeavesNoStringActing()
     f.tree->setFocus();
     f.removeRowByKeys();
     QCOMPARE(f.saved(), strings);
+    // Leaving the field ends the find with the string current before it.
+    QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
+    QCOMPARE(f.currentText(), QStringLiteral("Steam"));
+}
+
+namespace {
+// Every text an input method can ask the focused field for.
+QString inputMethodTexts(QWidget *widget)
+{
+    const Qt::InputMethodQueries queries = Qt::ImSurroundingText | Qt::ImCurrentSelection
+        | Qt::ImTextBeforeCursor | Qt::ImTextAfterCursor;
+    QInputMethodQueryEvent event(queries);
+    QCoreApplication::sendEvent(widget, &event);
+    QString texts;
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImCurrentSelection,
+             Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor})
+        texts += event.value(query).toString() + QLatin1Char('|');
+    return texts;
+}
+} // namespace
+
+void TestFindField::noMatchDropsWhatFollows_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("a key that ends the matches") << "steamx";
+    QTest::newRow("the first key matches nothing") << "q";
+}
+
+// A find that matched nothing, then the master password typed by mistake and Enter: the field
+// lets the text go and shows, tells a screen reader's reading of it and input methods none of
+// what follows, and no undo brings it back. Backspace starts a new find.
+void TestFindField::noMatchDropsWhatFollows()
+{
+    QFETCH(QString, typed);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.at({2, 0}));
+    f.find(typed);
+    QTest::keyClicks(f.field, mistake);
+    QTest::keyClick(f.field, Qt::Key_Return);
+    const QString imTexts = inputMethodTexts(f.field);
+    QInputMethodQueryEvent enabled(Qt::ImEnabled);
+    QCoreApplication::sendEvent(f.field, &enabled);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.field);
+    const QString accessibleText = accessible->text(QAccessible::Value)
+        + accessible->textInterface()->text(0, accessible->textInterface()->characterCount());
+    QVERIFY(f.field->findChild<QLabel *>()->isVisible());
+    QCOMPARE(f.field->accessibleDescription(), FindField::noMatchText());
+    QVERIFY(!f.current().isValid());
+    QTest::keySequence(f.field, QKeySequence::SelectAll);
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    QTest::keySequence(f.field, QKeySequence::Undo);
+    QTest::keySequence(f.field, QKeySequence::Undo);
+    const QString afterUndo = f.field->text();
+
+    QVERIFY(f.field->isOpen());
+    QVERIFY(f.master->text().isEmpty());
+    QVERIFY(f.display->toPlainText().isEmpty());
+    QCOMPARE(imTexts, QStringLiteral("||||"));
+    QVERIFY(!enabled.value(Qt::ImEnabled).toBool());
+    QCOMPARE(accessibleText, QString());
+    QCOMPARE(afterUndo, QString());
+
+    // Backspace took the message away: the next find works as the first.
+    QVERIFY(!f.field->findChild<QLabel *>()->isVisible());
+    QTest::keyClicks(f.field, QStringLiteral("wise"));
+    QCOMPARE(f.field->text(), QStringLiteral("wise"));
+    QCOMPARE(f.currentText(), QStringLiteral("alice@wise.com"));
+}
+
+enum class Leaving { Focus, Idle, Escape };
+
+void TestFindField::closesAndWipes_data()
+{
+    QTest::addColumn<int>("leaving");
+    QTest::newRow("the focus goes to the master field") << int(Leaving::Focus);
+    QTest::newRow("no key for a while") << int(Leaving::Idle);
+    QTest::newRow("Escape") << int(Leaving::Escape);
+}
+
+// However the find ends, the field keeps no text and no undo step, and the found string stays
+// current.
+void TestFindField::closesAndWipes()
+{
+    QFETCH(int, leaving);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    auto *idle = f.field->findChild<QTimer *>();
+    QVERIFY(idle);
+    QVERIFY(idle->interval() <= 30000);
+    idle->setInterval(50);
+    f.find(QStringLiteral("power"));
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    switch (Leaving(leaving)) {
+    case Leaving::Focus:
+        f.master->setFocus();
+        break;
+    case Leaving::Idle:
+        break;
+    case Leaving::Escape:
+        QTest::keyClick(f.field, Qt::Key_Escape);
+        break;
+    }
+    QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
+    QVERIFY(!f.field->isVisible());
+    QCOMPARE(f.field->text(), QString());
+    QVERIFY(!f.field->isUndoAvailable());
+    QCOMPARE(f.currentText(), QStringLiteral("steampowered.com"));
+    QCOMPARE(dumpTree(f.tree->model()), dumpTree(f.model));
 }
 
 QTEST_MAIN(TestFindField)
