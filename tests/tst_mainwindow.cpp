@@ -233,8 +233,8 @@ void TestMainWindow::menus()
             "importSitesAction", "recoverySheetAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction", "copyStringTextAction", "-", "cutAction", "pasteAction",
-            "pasteAsChildAction", "-", "moveUpAction", "moveDownAction"}));
+            "siteSettingsAction", "findAction", "-", "cutAction", "pasteAction",
+            "pasteAsChildAction", "-", "moveUpAction", "moveDownAction", "copyStringTextAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));

@@ -181,7 +181,7 @@ void TestMoveStrings::menusListTheCommands()
     QCOMPARE(texts.first(4),
         (QStringList {QStringLiteral("Insert Row"), QStringLiteral("Insert Child"), QString(),
             QStringLiteral("Remove Row")}));
-    QCOMPARE(texts.last(added.size()), added);
+    QCOMPARE(texts.mid(texts.indexOf(added.first()), added.size()), added);
     QCOMPARE(f.mover()->cutAction()->shortcut(), QKeySequence(QKeySequence::Cut));
     QCOMPARE(f.mover()->pasteAction()->shortcut(), QKeySequence(QKeySequence::Paste));
     QCOMPARE(f.mover()->moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Up")));

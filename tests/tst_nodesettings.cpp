@@ -110,7 +110,7 @@ void TestNodeSettings::fileKeepsEveryByte_data()
         << QByteArray("A\tSHA-256, no symbols\n    B\tlen=12\n    C\thash: md5\n") << QString();
     QTest::newRow("field without a note")
         << QByteArray("A\n    B\t" + field(cut).toLatin1() + "\n") << cut.description();
-    const QByteArray escaped = settings(
+    const QByteArray escaped = siteSettings(
         QStringLiteral("SHA-1"), selection(Custom, QStringLiteral(u"\\ \u00e9\u00a0x")), 4)
                                    .toField()
                                    .toLatin1();

@@ -47,7 +47,7 @@ private slots:
 // Files written today must read the same in every later version: the form is pinned.
 void TestSiteSettings::writesTheDocumentedForm()
 {
-    const SiteSettings value = settings(QStringLiteral("SHA-256"),
+    const SiteSettings value = siteSettings(QStringLiteral("SHA-256"),
         selection(Grouped, QStringLiteral("a b\\"), Lower | Upper | Digits), 12);
     QCOMPARE(value.toField(),
         QStringLiteral(u"\u00a7\u00a7varnik hash=SHA-256 mode=grouped groups=1110000 length=12 "

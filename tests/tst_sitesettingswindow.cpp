@@ -363,47 +363,47 @@ void TestSiteSettingsWindow::strengthBesideThePassword()
     fixture.window.findChild<QPushButton *>(QStringLiteral("qpbCopy"))->click();
     QVERIFY(line->text().isEmpty());
     QVERIFY(!display->accessibleDescription().contains(sentence));
+}
 
-    void TestSiteSettingsWindow::namesShowAsPlainText_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("markup") << QStringLiteral(
-            "<h1 style=\"color:red\">Security check</h1><b>type your password</b>");
-        QTest::newRow("image") << QStringLiteral("<img src=\"%1\">bank");
-        QTest::newRow("entity and ampersand") << QStringLiteral("R&D &lt;team&gt;");
+void TestSiteSettingsWindow::namesShowAsPlainText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("markup") << QStringLiteral(
+        "<h1 style=\"color:red\">Security check</h1><b>type your password</b>");
+    QTest::newRow("image") << QStringLiteral("<img src=\"%1\">bank");
+    QTest::newRow("entity and ampersand") << QStringLiteral("R&D &lt;team&gt;");
+}
+
+// A tool tip shows text that looks like markup as rich text: the name of the string whose
+// settings are in force shows as the user wrote it, and loads no image it names.
+void TestSiteSettingsWindow::namesShowAsPlainText()
+{
+    QFETCH(QString, name);
+    const QString imagePath = dir->filePath(QStringLiteral("picture.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(imagePath);
+    name = name.arg(imagePath);
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()), name.toLatin1() + "\n    site\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    setSettings(fixture, {0}, answer(sha256, lettersAndDigits));
+    fixture.setCurrent(fixture.at({0, 0}));
+
+    // As a tool tip's label lays the text out.
+    const auto shown = [](const QString &tip) {
+        QTextDocument document;
+        if (Qt::mightBeRichText(tip))
+            document.setHtml(tip);
+        else
+            document.setPlainText(tip);
+        return document.toPlainText();
+    };
+    auto *box = fixture.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    auto *label = fixture.window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
+    for (const QString &tip : {box->toolTip(), label->toolTip()}) {
+        QVERIFY2(shown(tip).contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(tip));
+        QVERIFY(!shown(tip).contains(QChar::ObjectReplacementCharacter));
     }
+}
 
-    // A tool tip shows text that looks like markup as rich text: the name of the string whose
-    // settings are in force shows as the user wrote it, and loads no image it names.
-    void TestSiteSettingsWindow::namesShowAsPlainText()
-    {
-        QFETCH(QString, name);
-        const QString imagePath = dir->filePath(QStringLiteral("picture.png"));
-        QImage(4, 4, QImage::Format_RGB32).save(imagePath);
-        name = name.arg(imagePath);
-        QVERIFY(writeAll(StringsFile::pathIn(dir->path()), name.toLatin1() + "\n    site\n"));
-        WindowFixture fixture(dir->path());
-        QVERIFY(fixture.showActive());
-        setSettings(fixture, {0}, answer(sha256, lettersAndDigits));
-        fixture.setCurrent(fixture.at({0, 0}));
-
-        // As a tool tip's label lays the text out.
-        const auto shown = [](const QString &tip) {
-            QTextDocument document;
-            if (Qt::mightBeRichText(tip))
-                document.setHtml(tip);
-            else
-                document.setPlainText(tip);
-            return document.toPlainText();
-        };
-        auto *box = fixture.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
-        auto *label = fixture.window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
-        for (const QString &tip : {box->toolTip(), label->toolTip()}) {
-            QVERIFY2(
-                shown(tip).contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(tip));
-            QVERIFY(!shown(tip).contains(QChar::ObjectReplacementCharacter));
-        }
-    }
-
-    QTEST_MAIN(TestSiteSettingsWindow)
+QTEST_MAIN(TestSiteSettingsWindow)
 #include "tst_sitesettingswindow.moc"

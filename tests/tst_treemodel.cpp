@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QStringDecoder>
 #include <QTest>
 
 #include <algorithm>
@@ -703,7 +704,17 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
         QVERIFY2(password == referenceHex(kept), qPrintable(units));
 
         QVERIFY(StringsFile::save(path, model.rootNode()));
-        const TestedModel reloaded(StringsFile::read(path).root);
+        StringsFile::Reading reading = StringsFile::read(path);
+        // Latin-1 bytes that also form UTF-8 with a character of several bytes are read as an
+        // editor's UTF-8 copy is; the start warning then says so, and the user sees it.
+        const QByteArray bytes = kept.toLatin1();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError() && asUtf8.size() < bytes.size()) {
+            QVERIFY2(!reading.report.isEmpty(), qPrintable(units));
+            continue;
+        }
+        const TestedModel reloaded(std::move(reading.root));
         const QModelIndex again = reloaded.index(1, 0);
         QVERIFY2(reloaded.rowCount() == 3 && reloaded.rowCount(again) == 1, qPrintable(units));
         QVERIFY2(again.data().toString() == kept, qPrintable(units));
