@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+#include <utility>
+
 namespace {
 // Beside Ctrl+O, the global character set; no line edit or tree view uses it.
 const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
@@ -137,21 +140,15 @@ void TreePane::createMoveActions(const Actions &actions)
         menu->addSeparator();
         menu->addActions(moves);
     }
-    // Like the other tree commands, each shows the whole tree first and leaves the focus in it.
-    const auto connectMove = [this](QAction *action, void (TreeMover::*command)()) {
-        connect(action, &QAction::triggered, this, [this, command] {
-            runCommand([this, command] {
-                m_findField->closeFind();
-                (m_mover->*command)();
-                m_tree->setFocus(Qt::OtherFocusReason);
-            });
-        });
+    const std::pair<QAction *, void (TreeMover::*)()> commands[] {
+        {m_mover->cutAction(), &TreeMover::cut},
+        {m_mover->pasteAction(), &TreeMover::paste},
+        {m_mover->pasteAsChildAction(), &TreeMover::pasteAsChild},
+        {m_mover->moveUpAction(), &TreeMover::moveUp},
+        {m_mover->moveDownAction(), &TreeMover::moveDown},
     };
-    connectMove(m_mover->cutAction(), &TreeMover::cut);
-    connectMove(m_mover->pasteAction(), &TreeMover::paste);
-    connectMove(m_mover->pasteAsChildAction(), &TreeMover::pasteAsChild);
-    connectMove(m_mover->moveUpAction(), &TreeMover::moveUp);
-    connectMove(m_mover->moveDownAction(), &TreeMover::moveDown);
+    for (const auto &[action, command] : commands)
+        connect(action, &QAction::triggered, this, [this, command = command] { runMove(command); });
     connect(m_mover, &TreeMover::cutNodeChanged, this,
         [this] { m_delegate->setCutNode(m_mover->cutNode()); });
     m_delegate->setSeveralLinesHandler([this](const QModelIndex &index, const QString &text) {
@@ -166,6 +163,16 @@ void TreePane::createMoveActions(const Actions &actions)
                     newParent = QPersistentModelIndex(newParent),
                     row] { moveDroppedNode(node, newParent, row); });
         });
+}
+
+// Like the other tree commands, each move shows the whole tree first and leaves the focus in it.
+void TreePane::runMove(void (TreeMover::*command)())
+{
+    runCommand([this, command] {
+        m_findField->closeFind();
+        std::invoke(command, m_mover);
+        m_tree->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TreePane::moveDroppedNode(

@@ -75,6 +75,7 @@ protected:
 private:
     void connectCommand(QObject *sender, void (TreePane::*command)());
     void createMoveActions(const Actions &actions);
+    void runMove(void (TreeMover::*command)());
     void moveDroppedNode(
         const QPersistentModelIndex &node, const QPersistentModelIndex &newParent, int row);
     void createUndoActions(QWidget *window);
