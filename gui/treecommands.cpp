@@ -72,7 +72,7 @@ void InsertRowCommand::redo()
     for (int column = 0; column < treeModel->columnCount(parent); ++column)
         treeModel->setData(
             treeModel->index(row, column, parent), QStringLiteral("[No data]"), Qt::EditRole);
-    makeCurrent(m_currentPath);
+    makeCurrent(pathOf(treeModel->index(row, 0, parent)));
 }
 
 void InsertRowCommand::undo()

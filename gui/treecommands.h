@@ -41,7 +41,7 @@ private:
 class InsertRowCommand : public TreeCommand
 {
 public:
-    // The node stays current. Without one, the new node goes first at the top level.
+    // The new node becomes current. Without a current node, it goes first at the top level.
     InsertRowCommand(const TreeSelection *selection, const QModelIndex &current);
 
     void redo() override;

@@ -242,25 +242,30 @@ void TreePane::appendNodes(std::unique_ptr<TreeNode> built, const QString &text)
 // the focus in the tree, where the user looks after them.
 void TreePane::insertChild()
 {
-    m_findField->closeFind();
-    const int steps = m_undoStack.index();
-    m_undoStack.push(new InsertChildCommand(m_selection.get(), m_selection->current()));
-    m_tree->setFocus(Qt::OtherFocusReason);
-    // What the user types next names the new child.
-    if (m_undoStack.index() != steps) {
-        const QModelIndex child = m_tree->currentIndex();
-        // Explicitly: while the view animates another expansion, scrolling expands nothing.
-        m_tree->expand(child.parent());
-        m_tree->scrollTo(child);
-        m_tree->edit(child);
-    }
+    pushInsert(new InsertChildCommand(m_selection.get(), m_selection->current()));
 }
 
+// Like Insert Child, Insert Row opens the new row's editor: left closed, the next Down and F2
+// would rename the row below it, a real string.
 void TreePane::insertRow()
 {
+    pushInsert(new InsertRowCommand(m_selection.get(), m_selection->current()));
+}
+
+void TreePane::pushInsert(QUndoCommand *command)
+{
     m_findField->closeFind();
-    m_undoStack.push(new InsertRowCommand(m_selection.get(), m_selection->current()));
+    const int steps = m_undoStack.index();
+    m_undoStack.push(command);
     m_tree->setFocus(Qt::OtherFocusReason);
+    // What the user types next names the new node.
+    if (m_undoStack.index() != steps) {
+        const QModelIndex node = m_tree->currentIndex();
+        // Explicitly: while the view animates another expansion, scrolling expands nothing.
+        m_tree->expand(node.parent());
+        m_tree->scrollTo(node);
+        m_tree->edit(node);
+    }
 }
 
 void TreePane::removeRow()

@@ -81,6 +81,7 @@ private:
     void createUndoActions(QWidget *window);
     void insertChild();
     void insertRow();
+    void pushInsert(QUndoCommand *command);
     void removeRow();
     void editSiteSettings();
     void undo();

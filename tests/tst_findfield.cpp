@@ -431,7 +431,7 @@ void TestFindField::commandsWhileOpen_data()
     QTest::addColumn<bool>("openAfter");
 
     QTest::newRow("Insert Row") << Command::InsertRow << "Steam{steampowered.com,[No data]}"
-                                << QList<int> {0, 1, 0} << false;
+                                << QList<int> {0, 1, 1} << false;
     QTest::newRow("Insert Child, named")
         << Command::InsertChildNamed << "Steam{steampowered.com{account 2}}"
         << QList<int> {0, 1, 0, 0} << false;
@@ -581,7 +581,11 @@ void TestFindField::treeCommandsFocusTree()
         f.key(Qt::Key_R);
     }
     QCOMPARE(dumpTree(f.model), remove ? QStringLiteral("b") : QStringLiteral("a,[No data],b"));
-    QCOMPARE(QApplication::focusWidget(), f.tree);
+    // Insert Row leaves the focus in the new row's editor, within the tree.
+    if (remove)
+        QCOMPARE(QApplication::focusWidget(), f.tree);
+    else
+        QVERIFY(f.editorHasFocus());
     QVERIFY(f.master->text().isEmpty());
 }
 

@@ -253,9 +253,10 @@ void TestOpenEditor::commandStoresTypedText()
     run(f, command);
     if (QTest::currentTestFailed())
         return;
-    // Insert Child opens the new child's editor, where Escape keeps "[No data]".
-    if (command == Command::InsertChildKeys || command == Command::InsertChildPopupKeys
-        || command == Command::InsertChildPopupClick) {
+    // Insert Row and Insert Child open the new node's editor, where Escape keeps "[No data]".
+    if (command == Command::InsertRowKeys || command == Command::InsertRowMenuKeys
+        || command == Command::InsertRowMenuClick || command == Command::InsertChildKeys
+        || command == Command::InsertChildPopupKeys || command == Command::InsertChildPopupClick) {
         // A desktop makes the window active again once a menu closes; the offscreen platform
         // does so only when asked, which keyTarget does.
         QVERIFY(QTest::qWaitFor([&f] {

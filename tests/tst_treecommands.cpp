@@ -56,7 +56,7 @@ private slots:
     void shortcuts();
     void editTriggers();
     void insertChildGoesFirst();
-    void insertRowFollowsCurrent();
+    void insertRowEditsNewRow();
     void removeRowTakesSubtree();
     void commandsFollowCurrentNode_data();
     void commandsFollowCurrentNode();
@@ -108,11 +108,11 @@ void TestTreeCommands::shortcuts()
     QTest::keyClick(f.tree, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(f.tree, Qt::Key_R);
     QCOMPARE(dumpTree(f.model), QStringLiteral("first,[No data]"));
-    QCOMPARE(f.current(), f.model->index(0, 0));
+    QCOMPARE(f.current(), f.model->index(1, 0));
 
     QTest::keyClick(f.tree, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(f.tree, Qt::Key_R);
-    QCOMPARE(dumpTree(f.model), QStringLiteral("[No data]"));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("first"));
 }
 
 void TestTreeCommands::editTriggers()
@@ -154,17 +154,29 @@ void TestTreeCommands::insertChildGoesFirst()
     QVERIFY(f.tree->isExpanded(f.shown(parent)));
 }
 
-void TestTreeCommands::insertRowFollowsCurrent()
+// The new row is current with its editor open, so that what the user types next names it and no
+// neighbour: a closed editor left the next Down and F2 on the row below, a real string.
+void TestTreeCommands::insertRowEditsNewRow()
 {
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "P\n    a\n    b\nQ\n"));
     Fixture f(dir.path());
-    const QModelIndex a = f.model->index(0, 0, f.model->index(0, 0));
-    f.setCurrent(a);
+    QVERIFY(f.showActive());
+    const QModelIndex p = f.model->index(0, 0);
+    f.setCurrent(f.model->index(0, 0, p));
     f.insertRow->trigger();
     QCOMPARE(dumpTree(f.model), QStringLiteral("P{a,[No data],b},Q"));
-    QCOMPARE(f.current().data().toString(), QStringLiteral("a"));
+    QCOMPARE(f.current(), f.model->index(1, 0, p));
     QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.shown(f.current())});
+    QVERIFY(f.openEditor());
+    QVERIFY(f.typeText(QStringLiteral("c")));
+    QCOMPARE(dumpTree(f.model), QStringLiteral("P{a,c,b},Q"));
+
+    // Undo takes the row and the name back whole, and the string it followed is current again.
+    f.key(QKeySequence::Undo);
+    f.key(QKeySequence::Undo);
+    QCOMPARE(dumpTree(f.model), QStringLiteral("P{a,b},Q"));
+    QCOMPARE(f.current(), f.model->index(0, 0, p));
 }
 
 void TestTreeCommands::removeRowTakesSubtree()
@@ -432,7 +444,7 @@ void TestTreeCommands::editedTreeSurvivesRestart()
         const QStringList texts {QStringLiteral("  leading"), QStringLiteral("trailing \t"),
             QStringLiteral("tab\tinside"), QStringLiteral("line\nbreak"), QStringLiteral("é ü"),
             QStringLiteral("plain")};
-        // A chain of children, each text typed as an edit would store it.
+        // Each text typed as an edit would store it, in a child of the row inserted last.
         for (const QString &text : texts) {
             f.insertChild->trigger();
             QVERIFY(f.model->setData(f.current(), text));
@@ -447,8 +459,8 @@ void TestTreeCommands::editedTreeSurvivesRestart()
         QCOMPARE(watcher.boxes[0].title, QStringLiteral("Strings saved"));
     }
     QCOMPARE(saved,
-        QStringLiteral("leading{trailing{tab inside{line break{é ü{plain,[No data]},"
-                       "[No data]},[No data]},[No data]},[No data]},[No data]"));
+        QStringLiteral("leading,[No data]{trailing,[No data]{tab inside,[No data]{line break,"
+                       "[No data]{é ü,[No data]{plain,[No data]}}}}}"));
     Fixture restarted(dir.path());
     QCOMPARE(dumpTree(restarted.model), saved);
 }

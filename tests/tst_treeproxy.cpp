@@ -88,10 +88,10 @@ void TestTreeProxy::commandsActOnShownNode_data()
     const QString head = QStringLiteral("alpha{apple,berry},beta,");
     QTest::newRow("Insert Row after gamma")
         << QList<int> {2} << Command::InsertRow << head + QStringLiteral("gamma{grape},[No data]")
-        << QList<int> {2};
+        << QList<int> {3};
     QTest::newRow("Insert Row after grape")
         << QList<int> {2, 0} << Command::InsertRow
-        << head + QStringLiteral("gamma{grape,[No data]}") << QList<int> {2, 0};
+        << head + QStringLiteral("gamma{grape,[No data]}") << QList<int> {2, 1};
     QTest::newRow("Insert Child under grape")
         << QList<int> {2, 0} << Command::InsertChild
         << head + QStringLiteral("gamma{grape{[No data]}}") << QList<int> {2, 0, 0};

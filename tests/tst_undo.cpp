@@ -52,7 +52,7 @@ void TestUndo::undoRedoEachEdit_data()
                                   << Path {0, 0} << Path {0};
     QTest::newRow("insert child at the top")
         << "child" << Path {} << "[No data],P{a{deep},b},Q" << Path {0} << Path {};
-    QTest::newRow("insert row") << "row" << Path {0, 0} << "P{a{deep},[No data],b},Q" << Path {0, 0}
+    QTest::newRow("insert row") << "row" << Path {0, 0} << "P{a{deep},[No data],b},Q" << Path {0, 1}
                                 << Path {0, 0};
     // The view moves the current index to the row above, or below for a first row.
     QTest::newRow("remove row with subtree")

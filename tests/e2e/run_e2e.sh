@@ -449,11 +449,12 @@ keys alt+s Escape Escape ctrl+s
 close_message_box '^Strings saved$'
 check_equal "run $run: the text typed before the Strings menu opened is saved" \
     "$(printf 'bank\n    nested\nz\tnote for z\n.')" "$(cat "$appdir/varnikstrings.txt"; echo .)"
-# The menu key's menu: Insert Row is its first entry. Shift+F10's: Insert Child its second.
-keys Menu Down Return shift+F10 Down Down Return ctrl+s
+# The menu key's menu: Insert Row is its first entry, and Escape keeps the new row's name.
+# Shift+F10's: Insert Child its second, under the new row.
+keys Menu Down Return Escape shift+F10 Down Down Return ctrl+s
 close_message_box '^Strings saved$'
 check_equal "run $run: the menu key and Shift+F10 reach the tree's menu" \
-    "$(printf 'bank\n    [No data]\n    nested\n[No data]\nz\tnote for z\n.')" \
+    "$(printf 'bank\n    nested\n[No data]\n    [No data]\nz\tnote for z\n.')" \
     "$(cat "$appdir/varnikstrings.txt"; echo .)"
 keys ctrl+q
 wait_exit "run $run: Ctrl+Q after saving"

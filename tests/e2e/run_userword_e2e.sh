@@ -2,7 +2,7 @@
 # End-to-end test, on the real program and its own Xvfb, that no password changes without the
 # user's word and that the daily keys do what people expect of them: a wheel turn over the hash
 # box, whose focus is elsewhere, changes no password; Ctrl+C in the tree copies the password; a
-# find takes the site the user means.
+# find takes the site the user means; Insert Row names the new row, not the one below it.
 # Usage: run_userword_e2e.sh path/to/varnik
 # Exits with 77 (skipped) when a tool is missing.
 set -u
@@ -105,7 +105,18 @@ check_equal "\"mail\" and Enter make the password of mail.google.com, not of the
 check_equal "\"gitlab\" and Enter make the password of gitlab.com" \
     "$(expected_of gitlab.com)" "$(taken_by_enter gitlab)"
 
-# Nothing changed, so the program quits without asking about settings.
+# --- Insert Row, then typing: the new row takes the name, and no neighbour changes. ---
+go_to alpha.example
+keys ctrl+i r
+typed gamma.example
+keys Return ctrl+s
+wait_for 10 box_shown "Strings saved"
+keys Return
+check_equal "Insert Row then typing names the new row and leaves its neighbours as they were" \
+    "$(printf 'Mail\n    mail.google.com\ngitlab.corp.example\ngitlab.com\nalpha.example\ngamma.example\nbeta.example')" \
+    "$(tr -d '\r' <"$appdir/varnikstrings.txt")"
+
+# No setting changed, so the program quits without asking about settings.
 xdotool windowfocus --sync "$window"
 keys ctrl+q
 wait_exit "run $run: Ctrl+Q after the wheel"
