@@ -123,7 +123,9 @@ def start_program(program, scratch, strings):
     app_dir = os.path.join(scratch, "app")
     os.mkdir(app_dir)
     shutil.copy(program, os.path.join(app_dir, "varnik"))
-    with open(os.path.join(app_dir, "varnikstrings.txt"), "w") as strings_file:
+    # Bytes are written as they are, for a file in the program's own Latin-1.
+    with open(os.path.join(app_dir, "varnikstrings.txt"),
+              "wb" if isinstance(strings, bytes) else "w") as strings_file:
         strings_file.write(strings)
     # The settings file as a first save writes it: without one, a strings file alone makes the
     # program ask at start which settings to keep.
