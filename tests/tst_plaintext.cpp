@@ -4,13 +4,16 @@
 #include "gui/filequestions.h"
 #include "gui/helppages.h"
 #include "gui/importsitesdialog.h"
+#include "gui/sitesettingsdialog.h"
 #include "gui/treequestions.h"
 #include "modalwatcher.h"
 #include "model/importedsites.h"
+#include "model/recoverysheet.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "model/treenode.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
@@ -40,6 +43,8 @@ enum class Surface {
     MoveRefusal,
     HelpMissing,
     ImportPreviewToolTip,
+    SiteSettingsHeading,
+    RecoverySheetTree,
 };
 
 // What a label or tool tip of the given format shows for text, as a reader sees it.
@@ -138,6 +143,8 @@ void TestPlainText::userTextShowsAsItIs_data()
         {"move refused", Surface::MoveRefusal},
         {"help missing", Surface::HelpMissing},
         {"import preview tool tip", Surface::ImportPreviewToolTip},
+        {"string settings heading", Surface::SiteSettingsHeading},
+        {"recovery sheet", Surface::RecoverySheetTree},
     };
     const QList<QPair<const char *, QString>> texts = {
         {"bold", QStringLiteral("<b>x</b>")},
@@ -235,6 +242,31 @@ QString TestPlainText::showOn(Surface surface, const QString &text, const QStrin
         if (!tip || !QToolTip::isVisible())
             return QStringLiteral("<no tool tip>");
         return shown(tip->text(), tip->textFormat());
+    }
+    case Surface::SiteSettingsHeading: {
+        SiteSettingsDialog dialog(
+            text, QStringLiteral("the global settings"), SiteSettings(), false);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return QStringLiteral("<not shown>");
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            const QString seen = shown(label->text(), label->textFormat());
+            if (seen.contains(QLatin1String("is made with")))
+                return seen;
+        }
+        return QStringLiteral("<no heading>");
+    }
+    case Surface::RecoverySheetTree: {
+        // The name as a string and as its note.
+        const std::unique_ptr<TreeNode> root
+            = StringsFile::parse(QStringLiteral("%1\t%1\n").arg(text));
+        RecoverySheet::Contents contents;
+        contents.root = root.get();
+        // As the sheet is printed: laid out, with its images.
+        QTextDocument document;
+        document.setHtml(RecoverySheet::html(contents));
+        document.documentLayout()->documentSize();
+        return document.toPlainText();
     }
     }
     return QString();
