@@ -1,7 +1,7 @@
 // The warning box for a password that could not be made.
 #include "gui/derivationwarning.h"
 
-#include <QMessageBox>
+#include "gui/plainmessagebox.h"
 
 void DerivationWarning::show(QWidget *parent, DerivationResult::Status status)
 {
@@ -28,5 +28,5 @@ void DerivationWarning::show(QWidget *parent, DerivationResult::Status status)
                               "up!");
         break;
     }
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    PlainMessageBox::warning(parent, title, text, QMessageBox::Ok);
 }

@@ -2,10 +2,10 @@
 #include "gui/filequestions.h"
 
 #include "core/readingreport.h"
+#include "gui/plainmessagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPushButton>
 
 bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &fileName,
@@ -22,7 +22,7 @@ bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &
                              "%4 to %3 and leaves %2 as it is.")
                   .arg(fileName, QDir::toNativeSeparators(leadsTo), QDir::toNativeSeparators(read),
                       shown);
-        return QMessageBox::warning(parent,
+        return PlainMessageBox::warning(parent,
                    strings ? QStringLiteral("Strings File Leads Elsewhere")
                            : QStringLiteral("Settings File Leads Elsewhere"),
                    text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
@@ -37,7 +37,7 @@ bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &
                   shown);
     const QString title = strings ? QStringLiteral("Strings Changed on Disk")
                                   : QStringLiteral("Settings Changed on Disk");
-    return QMessageBox::warning(
+    return PlainMessageBox::warning(
                parent, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Save;
 }
@@ -50,7 +50,7 @@ bool FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report
                                         "shows what it read, and asks before a save overwrites "
                                         "what it did not.\n\n%1")
                              .arg(report.text());
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Files Not Read as They Stand"), text,
+    PlainMessageBox box(QMessageBox::Warning, QStringLiteral("Files Not Read as They Stand"), text,
         QMessageBox::NoButton, parent);
     if (report.restorableCopies().isEmpty()) {
         box.setStandardButtons(QMessageBox::Ok);
@@ -68,7 +68,7 @@ bool FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report
 bool FileQuestions::offerDefaultSettings(QWidget *parent, const QString &settingsFilePath)
 {
     const QFileInfo settings(settingsFilePath);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("No Settings File"),
+    PlainMessageBox box(QMessageBox::Information, QStringLiteral("No Settings File"),
         QStringLiteral("There is no %1 beside the strings file, so Varnik uses the default "
                        "settings, MD2 and all 94 printable characters: if your passwords were "
                        "made with other settings, put your %1 into %2 and start Varnik again, "

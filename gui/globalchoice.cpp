@@ -3,12 +3,12 @@
 
 #include "gui/charactersetsettings.h"
 #include "gui/filequestions.h"
+#include "gui/plainmessagebox.h"
 #include "gui/settingsinforcepanel.h"
 #include "model/stringsfile.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMessageBox>
 
 GlobalChoice::GlobalChoice(const QString &filePath, SettingsInForcePanel *panel,
     QAction *clearClipboardAction, QWidget *window)
@@ -104,12 +104,12 @@ bool GlobalChoice::save()
     m_fileState = StringsFile::stateOf(target);
     m_fileState.setTarget(target);
     if (!saved) {
-        QMessageBox::warning(m_window, QStringLiteral("Error"),
+        PlainMessageBox::warning(m_window, QStringLiteral("Error"),
             QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
         return false;
     }
     m_saved = values;
-    QMessageBox::information(m_window, QStringLiteral("Settings Saved"),
+    PlainMessageBox::information(m_window, QStringLiteral("Settings Saved"),
         QStringLiteral("Character set and the current selected "
                        "Hashfunction have been saved to varnik.ini"),
         QMessageBox::Ok);

@@ -2,10 +2,10 @@
 #include "gui/helppages.h"
 
 #include "gui/desktopopener.h"
+#include "gui/plainmessagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +21,7 @@ void openFirstOf(QWidget *parent, const QStringList &pages, int index = 0)
             openFirstOf(window, pages, index + 1);
             return;
         }
-        QMessageBox::warning(window, QStringLiteral("Help Not Opened"),
+        PlainMessageBox::warning(window, QStringLiteral("Help Not Opened"),
             QStringLiteral("The help could not be opened: %1. Open %2 in a web browser.")
                 .arg(reason, QDir::toNativeSeparators(pages.first())),
             QMessageBox::Ok);
@@ -38,7 +38,7 @@ void HelpPages::show(QWidget *parent, const QStringList &indexPaths)
             pages << page;
     }
     if (pages.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Help Missing"),
+        PlainMessageBox::warning(parent, QStringLiteral("Help Missing"),
             QStringLiteral("The help pages are not installed: %1 is missing.")
                 .arg(QDir::toNativeSeparators(indexPaths.value(0))),
             QMessageBox::Ok);

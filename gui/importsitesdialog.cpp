@@ -1,13 +1,14 @@
 // The import's preview: the tree it adds, what it skips and renames.
 #include "gui/importsitesdialog.h"
 
+#include "gui/plainmessagebox.h"
+#include "gui/stringdelegate.h"
 #include "model/treemodel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -36,6 +37,8 @@ ImportSitesDialog::ImportSitesDialog(
     m_preview->setHeaderHidden(true);
     m_preview->setAccessibleName(QStringLiteral("Strings to add"));
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A login from the file shows as a row's tool tip, as plain text as in the tree.
+    m_preview->setItemDelegate(new StringDelegate(nullptr, nullptr, m_preview));
     m_loginAtHost->setChecked(true);
     m_loginAtHost->setVisible(ImportTree::hasSeveralLogins(reading.sites));
 
@@ -73,7 +76,7 @@ ImportTree::Result ImportSitesDialog::askAbout(
 {
     const ImportedSites::Reading reading = ImportedSites::readFile(fileName);
     if (reading.failure != ImportedSites::Failure::None) {
-        QMessageBox::warning(parent, QStringLiteral("Nothing Imported"),
+        PlainMessageBox::warning(parent, QStringLiteral("Nothing Imported"),
             ImportedSites::failureText(reading), QMessageBox::Ok);
         return {};
     }
@@ -85,7 +88,7 @@ ImportTree::Result ImportSitesDialog::askAbout(
 
 void ImportSitesDialog::tellWhatIsNext(QWidget *parent, int strings)
 {
-    QMessageBox::information(parent, QStringLiteral("Sites Imported"),
+    PlainMessageBox::information(parent, QStringLiteral("Sites Imported"),
         QStringLiteral("%1 strings were added: now change each site's password to the one Varnik "
                        "makes for it, and delete the exported file, which holds every old "
                        "password in clear text.")

@@ -18,6 +18,7 @@
 #include "gui/helppages.h"
 #include "gui/importsitesdialog.h"
 #include "gui/menubarfocus.h"
+#include "gui/plainmessagebox.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
 #include "gui/recoverysheetprinter.h"
@@ -35,7 +36,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
 
@@ -207,7 +207,7 @@ void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
         QString reason;
         if (!SaveTarget::restore(
                 copy, strings ? stringsFileState.target() : choice->fileTarget(), &reason)) {
-            QMessageBox::warning(this, QStringLiteral("Error"),
+            PlainMessageBox::warning(this, QStringLiteral("Error"),
                 QStringLiteral("%1 could not be restored!\n%2")
                     .arg(QFileInfo(copy).fileName(), reason),
                 QMessageBox::Ok);
@@ -439,7 +439,7 @@ void MainWindow::showHelp()
 
 void MainWindow::showAboutWindow()
 {
-    QMessageBox::information(this, QStringLiteral("About"),
+    PlainMessageBox::information(this, QStringLiteral("About"),
         QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
             .arg(programVersion, QDir::toNativeSeparators(stringsFilePath()),
                 QDir::toNativeSeparators(settingsFilePath())),
@@ -458,13 +458,13 @@ bool MainWindow::writeStrings()
     // The state becomes that of the bytes written, so the next save knows the file as its own.
     QString reason;
     if (!StringsFile::save(path, treeModel->rootNode(), &stringsFileState, &reason)) {
-        QMessageBox::warning(this, QStringLiteral("Error"),
+        PlainMessageBox::warning(this, QStringLiteral("Error"),
             QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
             QMessageBox::Ok);
         return false;
     }
     pane->undoStack()->setClean();
-    QMessageBox::information(this, QStringLiteral("Strings saved"),
+    PlainMessageBox::information(this, QStringLiteral("Strings saved"),
         QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
     return true;
 }

@@ -38,6 +38,8 @@ QString withLineFeeds(QString text)
 PasswordDisplay::PasswordDisplay(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // A history would bring back a password the user deleted, and keep its text for that.
+    setUndoRedoEnabled(false);
 }
 
 QString PasswordDisplay::plainText() const

@@ -1,6 +1,8 @@
 // Words the quit question after what is unsaved, so that one box covers both files.
 #include "gui/quitquestion.h"
 
+#include "gui/plainmessagebox.h"
+
 QMessageBox::StandardButton QuitQuestion::ask(
     QWidget *parent, bool stringsUnsaved, bool settingsUnsaved)
 {
@@ -21,6 +23,6 @@ QMessageBox::StandardButton QuitQuestion::ask(
         text = QStringLiteral("The strings have changed since they were last saved. "
                               "Save them to varnikstrings.txt before quitting?");
     }
-    return QMessageBox::question(parent, title, text,
+    return PlainMessageBox::question(parent, title, text,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }

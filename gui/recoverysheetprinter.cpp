@@ -2,11 +2,11 @@
 #include "gui/recoverysheetprinter.h"
 
 #include "core/programversion.h"
+#include "gui/plainmessagebox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -70,7 +70,7 @@ bool RecoverySheetPrinter::print(const QString &html, QWidget *parent)
 
 void RecoverySheetPrinter::offer(const QString &html, QWidget *parent)
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Recovery Sheet"),
+    PlainMessageBox question(QMessageBox::Question, QStringLiteral("Recovery Sheet"),
         QStringLiteral("The sheet lists your strings and settings and how a password is made, "
                        "with no secret on it: save it as a PDF or print it?"),
         QMessageBox::Cancel, parent);
@@ -97,12 +97,12 @@ void RecoverySheetPrinter::offer(const QString &html, QWidget *parent)
         return;
     QString reason;
     if (!savePdf(html, fileName, &reason)) {
-        QMessageBox::warning(parent, QStringLiteral("Error"),
+        PlainMessageBox::warning(parent, QStringLiteral("Error"),
             QStringLiteral("The recovery sheet could not be saved: %1").arg(reason),
             QMessageBox::Ok);
         return;
     }
-    QMessageBox::information(parent, QStringLiteral("Recovery Sheet Saved"),
+    PlainMessageBox::information(parent, QStringLiteral("Recovery Sheet Saved"),
         QStringLiteral("The recovery sheet has been saved to %1; print it and keep it with your "
                        "papers.")
             .arg(QDir::toNativeSeparators(fileName)),

@@ -1,13 +1,14 @@
 // The questions a move or a paste in the tree asks before it changes anything.
 #include "gui/treequestions.h"
 
-#include <QMessageBox>
+#include "gui/plainmessagebox.h"
+
 #include <QPushButton>
 
 TreeQuestions::Move TreeQuestions::askAboutPasswords(
     QWidget *parent, const QString &name, int changed)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Passwords Would Change"),
+    PlainMessageBox box(QMessageBox::Warning, QStringLiteral("Passwords Would Change"),
         QStringLiteral("Other settings are in force where \"%1\" would go, so the passwords of %2 "
                        "would change; keep them by giving \"%1\" the settings it goes by now?")
             .arg(name,
@@ -27,7 +28,7 @@ TreeQuestions::Move TreeQuestions::askAboutPasswords(
 
 TreeQuestions::Lines TreeQuestions::askAboutLines(QWidget *parent, int lineCount)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Several Lines"),
+    PlainMessageBox box(QMessageBox::Question, QStringLiteral("Several Lines"),
         QStringLiteral("The text has %1 lines; make each line a string of its own?").arg(lineCount),
         QMessageBox::NoButton, parent);
     QPushButton *separate
@@ -43,7 +44,7 @@ TreeQuestions::Lines TreeQuestions::askAboutLines(QWidget *parent, int lineCount
 
 void TreeQuestions::refuseMoveIntoItself(QWidget *parent, const QString &name)
 {
-    QMessageBox::warning(parent, QStringLiteral("Cannot Move"),
+    PlainMessageBox::warning(parent, QStringLiteral("Cannot Move"),
         QStringLiteral("\"%1\" cannot go into itself or below one of its own strings.").arg(name),
         QMessageBox::Ok);
 }

@@ -1,5 +1,6 @@
 // What the copy commands leave on the clipboard: a secret copy is cleared after the delay when the
 // user asks for it, and at quit, but only while the clipboard still holds that copy.
+#include "core/textwipe.h"
 #include "gui/clipboard.h"
 #include "gui/passworddisplay.h"
 #include "memoryscan.h"
@@ -8,6 +9,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
 
 namespace {
 constexpr std::chrono::milliseconds delay(300);
@@ -42,6 +45,10 @@ void run(Clipboard &clipboard, PasswordDisplay &display, const QStringList &step
 }
 // A password that this test never holds in plain form outside the clipboard's own copy.
 const FlippedText flippedSecret("Zr8!vQ3#mK6$wP1%tY4&");
+// Passwords that only the display holds, one for each case: a case that leaves its password
+// behind must not spoil the next.
+const std::array<FlippedText, 2> flippedShown {
+    FlippedText("Hb5@nR9^cW2*jT7(uF3)"), FlippedText("Gd4!mS8#bX1$kV6%yE2&")};
 } // namespace
 
 class TestClipboard : public QObject
@@ -57,6 +64,9 @@ private slots:
     void clearAtQuit();
     void releasedCopyIsWiped_data();
     void releasedCopyIsWiped();
+    void releasedDisplayIsWiped_data();
+    void releasedDisplayIsWiped();
+    void deletedPasswordStaysDeleted();
 };
 
 void TestClipboard::init()
@@ -173,6 +183,71 @@ void TestClipboard::releasedCopyIsWiped()
 #else
     QSKIP("reads the process's memory through /proc");
 #endif
+}
+
+void TestClipboard::releasedDisplayIsWiped_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<int>("password");
+
+    QTest::newRow("cleared") << "clear" << 0;
+    QTest::newRow("destroyed with the window") << "destroy" << 1;
+}
+
+// Once the display lets go of a password, cleared after a copy or closed with the window, no copy
+// of it stays behind in the program's memory: neither its document's text nor what laying it out
+// and painting it made of it.
+void TestClipboard::releasedDisplayIsWiped()
+{
+#if defined(Q_OS_LINUX)
+    QFETCH(QString, release);
+    QFETCH(int, password);
+    const FlippedText &shown = flippedShown.at(std::size_t(password));
+    MemoryScan scan(shown);
+    QVERIFY(!scan.findsText());
+    auto display = std::make_unique<PasswordDisplay>();
+    display->show();
+    QVERIFY(QTest::qWaitForWindowExposed(display.get()));
+    QString text = shown.text();
+    display->insertPlainText(text);
+    TextWipe::wipe(text);
+    // Laid out, painted and selected, as before a copy.
+    display->selectAll();
+    display->repaint();
+    QCoreApplication::processEvents();
+    // The scan finds the password while the display shows it.
+    QVERIFY(scan.findsText());
+
+    if (release == QLatin1String("destroy")) {
+        display.reset();
+    } else {
+        display->clear();
+        display->repaint();
+    }
+    QCoreApplication::processEvents();
+    // Qt frees the document's text and the copy that laying out a line takes of it without
+    // overwriting them, and no public call reaches either buffer.
+    QEXPECT_FAIL("", "Qt frees the display's text without overwriting it", Abort);
+    QVERIFY(!scan.findsText());
+#else
+    QSKIP("reads the process's memory through /proc");
+#endif
+}
+
+// The display keeps no history: a password the user deleted in it does not come back with the
+// undo key, and no earlier text is kept for it.
+void TestClipboard::deletedPasswordStaysDeleted()
+{
+    PasswordDisplay display;
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    display.setFocus();
+    display.insertPlainText(secret);
+    display.selectAll();
+    QTest::keyClick(&display, Qt::Key_Delete);
+    QVERIFY(display.plainText().isEmpty());
+    QTest::keySequence(&display, QKeySequence::Undo);
+    QCOMPARE(display.plainText(), QString());
 }
 
 QTEST_MAIN(TestClipboard)
