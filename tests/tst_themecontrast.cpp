@@ -1,8 +1,11 @@
 // What the window draws in colours of its own choosing stays readable in a light and in a dark
 // palette: the find field's placeholder and its "nothing matches" message, the marks of own
-// settings in the tree and the site password's strength. Each is measured on the pixels the
-// window paints, against what lies behind it there.
+// settings in the tree, the site password's strength, and the fingerprint's symbols and strength
+// bar. Each is measured on the pixels the window paints, against what lies behind it there.
+#include "core/passwordfingerprint.h"
+#include "core/passwordstrength.h"
 #include "gui/findfield.h"
+#include "gui/fingerprintbadge.h"
 #include "gui/readablecolour.h"
 #include "gui/stringdelegate.h"
 #include "windowfixture.h"
@@ -162,6 +165,10 @@ private slots:
     void contrastRatio();
     void texts_data();
     void texts();
+    void fingerprintSymbols_data();
+    void fingerprintSymbols();
+    void strengthBar_data();
+    void strengthBar();
     void placeholderFollowsAPaletteChange();
 };
 
@@ -290,6 +297,102 @@ void TestThemeContrast::texts()
     const QColor ink = strongest(image, area, background);
     QVERIFY2(ReadableColour::contrast(ink, background) >= ReadableColour::textContrast,
         qPrintable(describe(ink, background)));
+}
+
+void TestThemeContrast::fingerprintSymbols_data()
+{
+    QTest::addColumn<QString>("paletteName");
+    QTest::addColumn<int>("colour");
+
+    for (const QString &paletteName : paletteNames) {
+        for (int colour = 0; colour < PasswordFingerprint::colourCount; ++colour) {
+            QTest::addRow("%s, %s", qPrintable(paletteName),
+                qPrintable(PasswordFingerprint::colourName(PasswordFingerprint::Colour(colour))))
+                << paletteName << colour;
+        }
+    }
+}
+
+// A symbol stands out from the field by its outline, and its colour stands out from the field or
+// from its outline, so that a black symbol on a dark field still shows as black inside its line.
+void TestThemeContrast::fingerprintSymbols()
+{
+    QFETCH(QString, paletteName);
+    QFETCH(int, colour);
+    QString masterPassword;
+    int position = -1;
+    for (int candidate = 0; position < 0; ++candidate) {
+        masterPassword = QStringLiteral("throwaway %1").arg(candidate);
+        const PasswordFingerprint::Symbols symbols = PasswordFingerprint::of(masterPassword);
+        for (int i = 0; i < PasswordFingerprint::symbolCount && position < 0; ++i) {
+            if (symbols[i].colour == colour)
+                position = i;
+        }
+    }
+    Fixture fixture(paletteName);
+    QVERIFY(fixture.show());
+    QLineEdit *field = fixture.field();
+    auto *badge = field->findChild<FingerprintBadge *>();
+    field->setText(masterPassword);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(badge->isVisible());
+
+    const QImage image = field->grab(badge->geometry()).toImage();
+    // The field's base, in the gaps around and between the symbols.
+    const QColor background = mostCommon(image, image.rect());
+    const QRect area = badge->symbolRect(position);
+    const QColor edge = strongest(image, area, background);
+    QVERIFY2(ReadableColour::contrast(edge, background) >= ReadableColour::graphicContrast,
+        qPrintable(QStringLiteral("outline ") + describe(edge, background)));
+    const QColor fill
+        = QColor::fromRgb(PasswordFingerprint::colourValue(PasswordFingerprint::Colour(colour)));
+    int filled = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            filled += QColor::fromRgb(image.pixel(x, y)) == fill;
+    QVERIFY2(filled >= area.width() * area.height() / 8, qPrintable(fill.name()));
+    QVERIFY2(ReadableColour::contrast(fill, background) >= ReadableColour::graphicContrast
+            || ReadableColour::contrast(fill, edge) >= ReadableColour::graphicContrast,
+        qPrintable(QStringLiteral("fill ") + describe(fill, background) + QStringLiteral(", ")
+            + describe(fill, edge)));
+}
+
+void TestThemeContrast::strengthBar_data()
+{
+    QTest::addColumn<QString>("paletteName");
+    QTest::addColumn<QString>("masterPassword");
+
+    const QList<std::pair<const char *, QString>> spans = {
+        {"hours", QStringLiteral("sunshine")},
+        {"days", QStringLiteral("qH7#vL2p")},
+        {"years", QStringLiteral("qH7#vL2pXa")},
+        {"centuries", QStringLiteral("6F!p#2Rz@9Lq$4Wm^8Tx&1Nv*5Ks%3Hd(7Yb)0Gj")},
+    };
+    for (const QString &paletteName : paletteNames) {
+        for (const auto &[span, masterPassword] : spans)
+            QTest::addRow("%s, %s", qPrintable(paletteName), span) << paletteName << masterPassword;
+    }
+}
+
+// The bar's level shows against the field behind the bar's empty part.
+void TestThemeContrast::strengthBar()
+{
+    QFETCH(QString, paletteName);
+    QFETCH(QString, masterPassword);
+    Fixture fixture(paletteName);
+    QVERIFY(fixture.show());
+    QLineEdit *field = fixture.field();
+    auto *badge = field->findChild<FingerprintBadge *>();
+    field->setText(masterPassword);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(badge->isVisible());
+
+    const QImage image = field->grab(badge->geometry()).toImage();
+    const QColor background = mostCommon(image, image.rect());
+    const QRect inside = badge->strengthMarkRect().adjusted(1, 1, -1, -1);
+    const QColor level = strongest(image, inside, background);
+    QVERIFY2(ReadableColour::contrast(level, background) >= ReadableColour::graphicContrast,
+        qPrintable(describe(level, background)));
 }
 
 // A palette that comes later, such as a desktop switching to its dark theme, gets a placeholder
