@@ -1,9 +1,9 @@
 // What the window draws in colours of its own choosing stays readable in a light and in a dark
 // palette: the find field's placeholder and its "nothing matches" message, the marks of own
-// settings in the tree, the site password's strength, and the fingerprint's symbols and strength
-// bar. Each is measured on the pixels the window paints, against what lies behind it there.
+// settings in the tree, the site password's strength, and the fingerprint's symbols and the master
+// password's strength in a bar and in words. Each is measured on the pixels the window paints,
+// against what lies behind it there.
 #include "core/passwordfingerprint.h"
-#include "core/passwordstrength.h"
 #include "gui/findfield.h"
 #include "gui/fingerprintbadge.h"
 #include "gui/readablecolour.h"
@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 namespace {
 
@@ -101,6 +102,16 @@ QString describe(const QColor &foreground, const QColor &background)
         .arg(ReadableColour::contrast(foreground, background), 0, 'f', 2);
 }
 
+// The tool tip on show, if any.
+QWidget *shownToolTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 // A group with settings of its own over two strings, and a plain string.
 const QByteArray strings = "group\t\xa7\xa7varnik hash=SHA-256 mode=grouped groups=1110000 "
                            "length=16 set=\n    first\n    second\nplain\n";
@@ -138,6 +149,22 @@ struct Fixture
     QLineEdit *field() const
     {
         return window.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+    }
+
+    // The master password finished with Enter; the badge, once it shows its fingerprint.
+    FingerprintBadge *finish(const QString &masterPassword)
+    {
+        QLineEdit *field = this->field();
+        field->setText(masterPassword);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto *badge = field->findChild<FingerprintBadge *>();
+        return badge && badge->isVisible() ? badge : nullptr;
+    }
+
+    // The badge as the field shows it, on the field's base.
+    QImage badgeImage(const FingerprintBadge *badge) const
+    {
+        return field()->grab(badge->geometry()).toImage();
     }
 
     QTemporaryDir dir;
@@ -217,9 +244,9 @@ void TestThemeContrast::texts_data()
     QTest::addColumn<QString>("item");
 
     for (const QString &paletteName : paletteNames) {
-        for (const char *item :
-            {"find placeholder", "no match", "own settings mark", "group's settings mark",
-                "group's settings mark on an alternate row", "site password strength"}) {
+        for (const char *item : {"find placeholder", "no match", "own settings mark",
+                 "group's settings mark", "group's settings mark on an alternate row",
+                 "site password strength", "master password strength"}) {
             QTest::addRow("%s, %s", qPrintable(paletteName), item)
                 << paletteName << QString::fromLatin1(item);
         }
@@ -260,6 +287,15 @@ void TestThemeContrast::texts()
                 left + metrics.horizontalAdvance(find->placeholderText()) / 2, find->height());
         }
         image = find->grab().toImage();
+    } else if (item == QLatin1String("master password strength")) {
+        // Told in words in the fingerprint's tool tip.
+        FingerprintBadge *badge = fixture.finish(QStringLiteral("qH7#vL2pXa"));
+        QVERIFY(badge && badge->toolTip().contains(QLatin1String("master password")));
+        QToolTip::showText(badge->mapToGlobal(badge->rect().center()), badge->toolTip(), badge);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = shownToolTip()));
+        image = tip->grab().toImage();
+        area = tip->contentsRect();
     } else if (item == QLatin1String("site password strength")) {
         window.setCurrent(window.at({1}));
         fixture.field()->setText(QStringLiteral("correct horse"));
@@ -331,13 +367,10 @@ void TestThemeContrast::fingerprintSymbols()
     }
     Fixture fixture(paletteName);
     QVERIFY(fixture.show());
-    QLineEdit *field = fixture.field();
-    auto *badge = field->findChild<FingerprintBadge *>();
-    field->setText(masterPassword);
-    QTest::keyClick(field, Qt::Key_Return);
-    QVERIFY(badge->isVisible());
+    const FingerprintBadge *badge = fixture.finish(masterPassword);
+    QVERIFY(badge);
 
-    const QImage image = field->grab(badge->geometry()).toImage();
+    const QImage image = fixture.badgeImage(badge);
     // The field's base, in the gaps around and between the symbols.
     const QColor background = mostCommon(image, image.rect());
     const QRect area = badge->symbolRect(position);
@@ -381,13 +414,10 @@ void TestThemeContrast::strengthBar()
     QFETCH(QString, masterPassword);
     Fixture fixture(paletteName);
     QVERIFY(fixture.show());
-    QLineEdit *field = fixture.field();
-    auto *badge = field->findChild<FingerprintBadge *>();
-    field->setText(masterPassword);
-    QTest::keyClick(field, Qt::Key_Return);
-    QVERIFY(badge->isVisible());
+    const FingerprintBadge *badge = fixture.finish(masterPassword);
+    QVERIFY(badge);
 
-    const QImage image = field->grab(badge->geometry()).toImage();
+    const QImage image = fixture.badgeImage(badge);
     const QColor background = mostCommon(image, image.rect());
     const QRect inside = badge->strengthMarkRect().adjusted(1, 1, -1, -1);
     const QColor level = strongest(image, inside, background);
