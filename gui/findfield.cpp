@@ -4,6 +4,7 @@
 #include "core/textwipe.h"
 #include "gui/clipboardguard.h"
 #include "gui/findproxymodel.h"
+#include "gui/readablecolour.h"
 #include "gui/treeselection.h"
 #include "model/findranking.h"
 #include "model/treemodel.h"
@@ -59,9 +60,11 @@ FindField::FindField(const TreeSelection *selection, QTreeView *tree, FindProxyM
     setToolTip(QStringLiteral("Shows the strings that contain this text; Up and Down move among "
                               "them, Enter takes one, Escape shows all strings"));
     setClearButtonEnabled(false);
+    // The message shows as the placeholder does, in the colour that keepPlaceholderReadable() sets.
     m_noMatch->setForegroundRole(QPalette::PlaceholderText);
     m_noMatch->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_noMatch->hide();
+    keepPlaceholderReadable();
     hide();
     connect(this, &QLineEdit::textChanged, this, &FindField::filter);
     m_idle->setSingleShot(true);
@@ -345,6 +348,15 @@ void FindField::focusOutEvent(QFocusEvent *event)
 void FindField::changeEvent(QEvent *event)
 {
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        keepPlaceholderReadable();
     if (m_open && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
         place();
+}
+
+void FindField::keepPlaceholderReadable()
+{
+    // Set only when it changes, so the change event this sends ends here.
+    if (const std::optional<QPalette> own = ReadableColour::placeholderPalette(palette()))
+        setPalette(*own);
 }

@@ -48,7 +48,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // A new font or style changes the field's height and its message's width.
+    // A new font or style changes the field's height and its message's width; a new palette may
+    // bring a placeholder colour that does not read on its base.
     void changeEvent(QEvent *event) override;
 
 private:
@@ -65,6 +66,7 @@ private:
     void moveToMatch(bool down);
     void showCurrent();
     void place();
+    void keepPlaceholderReadable();
 
     const TreeSelection *m_selection;
     QTreeView *m_tree;

@@ -2,6 +2,7 @@
 #include "gui/fingerprintbadge.h"
 
 #include "core/latin1text.h"
+#include "gui/readablecolour.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -290,9 +291,16 @@ void FingerprintBadge::paintEvent(QPaintEvent *)
     const QRect inside = bar.adjusted(1, 1, -1, -1);
     const int quarters = span + 1;
     const int filled = (inside.height() * quarters + 3) / 4;
-    painter.fillRect(
-        inside.left(), inside.bottom() + 1 - filled, inside.width(), filled, strengthColour(span));
+    const int top = inside.bottom() + 1 - filled;
+    const QColor fill = strengthColour(span);
+    painter.fillRect(inside.left(), top, inside.width(), filled, fill);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    // Orange and yellow hardly stand out from a light base: a line in the outline's colour across
+    // the fill's top row shows its level there, and the empty rows above stay as they are.
+    if (top > inside.top()
+        && ReadableColour::contrast(fill, palette().color(QPalette::Base))
+            < ReadableColour::graphicContrast)
+        painter.drawLine(inside.left(), top, inside.right(), top);
 }

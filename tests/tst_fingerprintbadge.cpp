@@ -119,12 +119,13 @@ QList<PasswordStrength::Span> spansIn(const QImage &image)
     return spans;
 }
 
-// How many rows of the image hold the colour.
-int rowsWith(const QImage &image, const QColor &colour)
+// How many rows inside the bar's outline are filled: their middle differs from the field's base
+// behind the bar. A fill that hardly stands out has a line across its top row.
+int filledRows(const QImage &bar, const QColor &base)
 {
     int rows = 0;
-    for (int y = 0; y < image.height(); ++y)
-        rows += count(image, QRect(0, y, image.width(), 1), colour.rgb()) > 0;
+    for (int y = 1; y < bar.height() - 1; ++y)
+        rows += QColor::fromRgb(bar.pixel(bar.width() / 2, y)) != base;
     return rows;
 }
 
@@ -563,7 +564,7 @@ void TestFingerprintBadge::showsTheStrength()
     QCOMPARE(spansIn(mark), QList<PasswordStrength::Span> {span});
     // Inside the outline's top and bottom row.
     const int expectedRows = qCeil((markRect.height() - 2) * (span + 1) / 4.0);
-    QCOMPARE(rowsWith(mark, FingerprintBadge::strengthColour(span)), expectedRows);
+    QCOMPARE(filledRows(mark, fixture.field->palette().color(QPalette::Base)), expectedRows);
 }
 
 // The band is told for the hash function at the user's finish. Told again for each of the
