@@ -14,7 +14,6 @@ Usage: atspi_tree_walk.py path/to/varnik   (atspisession.py says what it needs).
 """
 
 import os
-import subprocess
 import sys
 import time
 import warnings
@@ -26,8 +25,8 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 sys.dont_write_bytecode = True
 
 from atspisession import (MAIN_TITLE, Atspi, GLib, abort, check,  # noqa: E402
-                          children, enter_private_session, find, finish, focus, keys, running,
-                          settle, type_text, wait_for)
+                          children, enter_private_session, find, finish, focus, keys,
+                          quit_program, running, settle, type_text, wait_for)
 
 STRINGS = ("Mail\n    gmx.net\n    web.de\n"
            "Banking\n    Bank A\n    Bank B\n"
@@ -585,13 +584,7 @@ def main():
         settings_steps(walk)
         tree_steps(walk)
         undo_redo_steps(walk)
-        focus(MAIN_TITLE)
-        keys("ctrl+q")
-        try:
-            code = varnik.process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            code = None
-        check(code == 0, "Ctrl+Q after the save ends the program with exit code 0", str(code))
+        quit_program(varnik.process, "Ctrl+Q after the save ends the program with exit code 0")
     finish()
 
 

@@ -238,3 +238,14 @@ def type_text(text):
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True, timeout=30)
+
+
+def quit_program(process, description):
+    """Ctrl+Q in the main window: the program must end by itself with exit code 0."""
+    focus(MAIN_TITLE)
+    keys("ctrl+q")
+    try:
+        code = process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, description, "exit code %s" % code)
