@@ -258,9 +258,12 @@ bool TreeMover::takeEditorLines(const QModelIndex &index, const QString &text)
     m_undoStack->beginMacro(QStringLiteral("Paste Lines"));
     m_undoStack->push(new ChangeValueCommand(QStringLiteral("Edit Text"), m_selection, edited,
         ChangeValueCommand::Value::Text, edited.data(Qt::EditRole), first->value(0), false));
+    // Another current node would make the view close the editor it is storing from, and the
+    // editor, closing after its text is stored, would then no longer be the view's.
     if (first->countChildren() > 0)
         m_undoStack->push(new InsertNodesCommand(QStringLiteral("Paste Lines"), m_selection, edited,
-            0, first->takeChildNodes(0, first->countChildren())));
+            0, first->takeChildNodes(0, first->countChildren()),
+            InsertNodesCommand::Current::Stays));
     if (!after.empty())
         m_undoStack->push(
             new InsertNodesCommand(QStringLiteral("Paste Lines"), m_selection, edited.parent(),

@@ -164,6 +164,7 @@ void TestMoveStrings::init()
     global.hashIndex = md5;
     QVERIFY(SettingsFile::save(dir->path() + QStringLiteral("/varnik.ini"), global));
     setClipboardText(QString());
+    failOnWarnings();
 }
 
 // The commands follow each menu's own entries, in both menus.
@@ -314,6 +315,7 @@ void TestMoveStrings::editorLines()
                      text.contains(QLatin1String("News")) ? "has 4 lines" : "has 3 lines")),
             qPrintable(watcher.boxes.first().text));
     QCOMPARE(dumpTree(f.model), after);
+    QCOMPARE(f.current(), f.at({0}));
 
     f.key(QKeySequence::Undo);
     QCOMPARE(f.saved(), stringsBefore());

@@ -89,6 +89,7 @@ void TestSiteSettingsWindow::init()
     SettingsFile::Values global;
     global.hashIndex = globalHash;
     QVERIFY(SettingsFile::save(dir->path() + QStringLiteral("/varnik.ini"), global));
+    failOnWarnings();
 }
 
 QString TestSiteSettingsWindow::passwordAt(WindowFixture &fixture, const QList<int> &path)
@@ -381,7 +382,7 @@ void TestSiteSettingsWindow::namesShowAsPlainText()
     QFETCH(QString, name);
     const QString imagePath = dir->filePath(QStringLiteral("picture.png"));
     QImage(4, 4, QImage::Format_RGB32).save(imagePath);
-    name = name.arg(imagePath);
+    name.replace(QLatin1String("%1"), imagePath);
     QVERIFY(writeAll(StringsFile::pathIn(dir->path()), name.toLatin1() + "\n    site\n"));
     WindowFixture fixture(dir->path());
     QVERIFY(fixture.showActive());

@@ -41,9 +41,16 @@ QList<int> pathOf(QModelIndex index)
     return path;
 }
 
+// The filter below outlives the window that shows the tree through it: a base, made before the
+// window and destroyed after it.
+struct FilterHolder
+{
+    QSortFilterProxyModel filter;
+};
+
 // The window on the file above, showing its tree through one more filter, under the find filter,
 // that hides every node of the model's first two rows: the view's rows are not the model's.
-struct ProxyFixture : WindowFixture
+struct ProxyFixture : FilterHolder, WindowFixture
 {
     explicit ProxyFixture(const QString &directory, bool throughFilter = true)
         : WindowFixture(directory)
@@ -57,8 +64,6 @@ struct ProxyFixture : WindowFixture
     }
 
     void makeCurrent(const QList<int> &path) { setCurrent(at(path)); }
-
-    QSortFilterProxyModel filter;
 };
 } // namespace
 
@@ -70,6 +75,7 @@ class TestTreeProxy : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnWarnings(); }
     void commandsActOnShownNode_data();
     void commandsActOnShownNode();
     void makeVarnikReadsShownNode();

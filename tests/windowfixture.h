@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -60,6 +61,15 @@ inline void whenMenuShows(const std::function<void(QMenu *)> &act)
             act(menu);
     });
     timer->start(5);
+}
+
+// Every Qt warning from here to the end of the running test function fails it, as
+// QT_FATAL_WARNINGS makes each one abort the program. Aside: the offscreen platform's notice that
+// it cannot pass a window's size limits on, which it gives for every window of fixed size.
+inline void failOnWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)")));
 }
 
 struct WindowFixture

@@ -12,15 +12,14 @@ Usage: atspi_names.py path/to/varnik   (atspisession.py says what it needs).
 
 import hashlib
 import re
-import subprocess
 import sys
 
 # The harness beside this script is imported from the source tree, which no test writes into.
 sys.dont_write_bytecode = True
 
 from atspisession import (MAIN_TITLE, Atspi, abort, check, children, descendants,  # noqa: E402
-                          enter_private_session, finish, focus, keys, running, settle,
-                          type_text, wait_for)
+                          enter_private_session, finish, focus, keys, quit_program, running,
+                          settle, type_text, wait_for)
 
 DIALOG_TITLE = "Character Set Settings"
 SECRET = "s3cret horse"
@@ -197,13 +196,7 @@ def main():
 
         focus(DIALOG_TITLE)
         keys("Escape")
-        focus(MAIN_TITLE)
-        keys("ctrl+q")
-        try:
-            code = varnik.process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            code = None
-        check(code == 0, "Escape and Ctrl+Q end the program with exit code 0", str(code))
+        quit_program(varnik.process, "Escape and Ctrl+Q end the program with exit code 0")
     finish()
 
 

@@ -2,7 +2,8 @@
 D-Bus session, found on the accessibility bus, driven with xdotool, and the reporting of checks.
 
 A script calls enter_private_session() first, runs the program with `with running(...)`, reports
-with check() and ends with finish(). Needs Xvfb, xdotool, dbus-run-session, at-spi2-core,
+with check() and ends with finish(). The program starts through launch.sh, as in every
+end-to-end test: each Qt warning aborts it, and a warning in its log fails the test. Needs Xvfb, xdotool, dbus-run-session, at-spi2-core,
 gir1.2-atspi-2.0 and python3-gi (scripts/deps.sh installs them), and Debian's own Python, the one
 that python3-gi serves. Where one is missing the test exits with 77, which ctest reports as
 skipped, and says which.
@@ -37,8 +38,13 @@ except (ImportError, ValueError) as error:
 if not os.environ.get("VARNIK_VERSION"):
     sys.exit("atspi: set VARNIK_VERSION to the program's version (ctest sets it from the build)")
 MAIN_TITLE = "Varnik %s - strong unique passwords" % os.environ["VARNIK_VERSION"]
+HERE = os.path.dirname(os.path.abspath(__file__))
 # The X server and the session bus of the test's own, started by this launcher.
-LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "onxvfb.sh")
+LAUNCHER = os.path.join(HERE, os.pardir, "onxvfb.sh")
+# What starts the program: each Qt warning fatal and marked in its output, the accessibility bus
+# attached.
+PROGRAM_LAUNCHER = os.path.join(HERE, "launch.sh")
+WARNING_MARK = "varnik-qt-warning: "
 TOOLS = ("xdotool",)
 
 results = {"passed": 0, "failed": 0}
@@ -131,14 +137,13 @@ def start_program(program, scratch, strings):
     # program ask at start which settings to keep.
     with open(os.path.join(app_dir, "varnik.ini"), "w") as settings_file:
         settings_file.write("[General]\nSelectedHashfunction=0\n")
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    # Qt 6.4 never registers on the bus when it is handed the bus's address; and it must run on
-    # the X server, not on the offscreen platform that the rest of the suite uses.
-    environment.pop("AT_SPI_BUS_ADDRESS", None)
+    # On the X server, not on the offscreen platform that the rest of the suite uses.
+    environment = dict(os.environ)
     environment.pop("QT_QPA_PLATFORM", None)
     with open(os.path.join(scratch, "varnik.log"), "w") as log:
-        return subprocess.Popen([os.path.join(app_dir, "varnik")], cwd=app_dir, env=environment,
-                                stdout=subprocess.DEVNULL, stderr=log)
+        return subprocess.Popen(["bash", PROGRAM_LAUNCHER, os.path.join(app_dir, "varnik")],
+                                cwd=app_dir, env=environment, stdout=subprocess.DEVNULL,
+                                stderr=log)
 
 
 def registered_application(process):
@@ -148,9 +153,20 @@ def registered_application(process):
                 None)
 
 
+def read_log(scratch):
+    with open(os.path.join(scratch, "varnik.log"), errors="replace") as text:
+        return text.read()
+
+
 def print_log(scratch):
-    with open(os.path.join(scratch, "varnik.log")) as text:
-        print("varnik.log:\n" + text.read(), file=sys.stderr)
+    print("varnik.log:\n" + read_log(scratch), file=sys.stderr)
+
+
+def check_no_qt_warning(scratch):
+    """A Qt warning ends the program (launch.sh makes each one fatal); one that comes as the test
+    ends the program itself is found by its mark in the log."""
+    warnings = [line for line in read_log(scratch).splitlines() if WARNING_MARK in line]
+    check(not warnings, "the program printed no Qt warning", "\n".join(warnings))
 
 
 def stop(process):
@@ -181,8 +197,10 @@ def running(program, strings):
             abort("the program registered on the accessibility bus")
         yield Program(process, application)
     finally:
-        if process is not None and process.poll() is None:
-            stop(process)
+        if process is not None:
+            if process.poll() is None:
+                stop(process)
+            check_no_qt_warning(scratch)
         shutil.rmtree(scratch, ignore_errors=True)
 
 
@@ -222,3 +240,14 @@ def type_text(text):
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True, timeout=30)
+
+
+def quit_program(process, description):
+    """Ctrl+Q in the main window: the program must end by itself with exit code 0."""
+    focus(MAIN_TITLE)
+    keys("ctrl+q")
+    try:
+        code = process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, description, "exit code %s" % code)

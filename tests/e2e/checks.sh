@@ -12,7 +12,10 @@ fail() {
     failed=$((failed + 1))
     note "FAIL: $1" >&2
 }
-summary() { echo "$check_name: $passed passed, $failed failed"; }
+summary() {
+    check_no_qt_warning
+    echo "$check_name: $passed passed, $failed failed"
+}
 # A step the rest of the run depends on went wrong: stop here.
 abort() {
     fail "$1"
@@ -41,6 +44,26 @@ wait_for() {
         ((SECONDS >= deadline)) && return 1
         sleep 0.1
     done
+}
+
+# What every test starts the program with: it makes each Qt warning fatal and marks it in the
+# program's output, and attaches the accessibility bus where the test runs on its own X server.
+launcher=$(realpath "$(dirname "${BASH_SOURCE[0]}")/launch.sh")
+
+# A warning ends the program, which a test that ends the program itself might not notice: every
+# log under the scratch folder is searched for launch.sh's mark once the test is over. Only the
+# warning the test provoked on purpose, in $expected_warning, is let through.
+expected_warning=""
+check_no_qt_warning() {
+    [[ -n "${scratch:-}" && -d "$scratch" ]] || return 0
+    local warnings
+    warnings=$(grep -rIh -D skip -- 'varnik-qt-warning: ' "$scratch" 2>/dev/null \
+        | grep -vxF -- "varnik-qt-warning: ${expected_warning:-(none)}")
+    if [[ -z "$warnings" ]]; then
+        pass "the program printed no Qt warning"
+    else
+        fail "the program printed Qt warnings (each one fatal):"$'\n'"$warnings"
+    fi
 }
 
 # start_scratch PROGRAM: a scratch folder, removed at exit, with a copy of the program in $appdir,

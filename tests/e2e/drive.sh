@@ -7,7 +7,7 @@ run=0
 # Starts the program from its directory with the xcb platform and waits for its window.
 start_program() {
     run=$((run + 1))
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
+    (cd "$appdir" && exec env -u QT_QPA_PLATFORM bash "$launcher" ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
     app=$!
     window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
     [[ -n "$window" ]] || abort "run $run: the main window did not appear"

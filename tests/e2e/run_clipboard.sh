@@ -69,7 +69,7 @@ stop_manager() {
 # start_program INI: the program from its directory with that settings file, its window focused.
 start_program() {
     printf '%b' "$1" >"$appdir/varnik.ini"
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM ./varnik >"$scratch/out.log" 2>"$scratch/err.log") &
+    (cd "$appdir" && exec env -u QT_QPA_PLATFORM bash "$launcher" ./varnik >"$scratch/out.log" 2>"$scratch/err.log") &
     app=$!
     window=$(timeout 15 xdotool search --sync --onlyvisible \
         --name '^Varnik 2\.0\.0 - strong unique passwords$' | head -n1)

@@ -410,8 +410,8 @@ if [[ $(id -u) -eq 0 ]]; then
     chown 65534:65534 "$user_runtime"
 fi
 run=$((run + 1))
-(cd "$appdir" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$user_runtime" "${as_user[@]}" \
-    ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
+(cd "$appdir" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$user_runtime" bash "$launcher" \
+    "${as_user[@]}" ./varnik >"$scratch/out$run.log" 2>"$scratch/err$run.log") &
 app=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
 [[ -n "$window" ]] || abort "run $run: the main window did not appear"

@@ -41,7 +41,7 @@ run() {
     shift
     rm -f "$VARNIK_PLUGIN_MARKER"
     run=$((run + 1))
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM "$@" ./varnik >"$scratch/out$run.log" \
+    (cd "$appdir" && exec env -u QT_QPA_PLATFORM "$@" bash "$launcher" ./varnik >"$scratch/out$run.log" \
         2>"$scratch/err$run.log") &
     app=$!
     window=$(timeout 15 xdotool search --sync --onlyvisible --name "$main_title" | head -n1)
@@ -71,11 +71,22 @@ done
 
 cp -r "$plugins"/*/ "$appdir/"
 for environment in "" QT_IM_MODULE=varnik-test-input XDG_CURRENT_DESKTOP=GNOME \
-    QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=breeze; do
+    QT_QPA_PLATFORMTHEME=gtk3; do
     # shellcheck disable=SC2086
     run "beside the executable ${environment:-(plain)}" $environment
     check_equal "no plugin beside the executable runs ${environment:-(plain)}" "" "$(marked)"
 done
+# A style that only the plugin beside the executable would provide: Qt finds no such style, says
+# so, and goes on with its own. That warning is what this run is made to provoke.
+expected_warning="QApplication: invalid style override 'breeze' passed, ignoring it."
+run "beside the executable QT_STYLE_OVERRIDE=breeze" QT_STYLE_OVERRIDE=breeze \
+    VARNIK_EXPECTED_WARNING="$expected_warning"
+check_equal "no plugin beside the executable runs QT_STYLE_OVERRIDE=breeze" "" "$(marked)"
+if grep -qxF "varnik-qt-warning: $expected_warning" "$scratch/err$run.log"; then
+    pass "Qt finds no style 'breeze' and says so"
+else
+    fail "Qt did not say that it finds no style 'breeze': $(cat "$scratch/err$run.log")"
+fi
 
 elsewhere="$scratch/elsewhere"
 cp -r "$searched" "$elsewhere"

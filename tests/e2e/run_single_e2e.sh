@@ -52,7 +52,7 @@ start_copy() { # LOG ENVIRONMENT... -- ARGUMENTS...
         shift
     done
     shift
-    (cd "$appdir" && exec env -u QT_QPA_PLATFORM "${environment[@]}" ./varnik "$@" >"$log" 2>&1) &
+    (cd "$appdir" && exec env -u QT_QPA_PLATFORM "${environment[@]}" bash "$launcher" ./varnik "$@" >"$log" 2>&1) &
 }
 
 start_program

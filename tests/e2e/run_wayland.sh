@@ -78,7 +78,8 @@ client() { "${session[@]}" "${as_user[@]}" "$@"; }
 wait_for 15 client swaymsg -t get_outputs || abort "sway answers no request"
 note "sway on $(basename "$(socket 'wayland-[0-9]')")"
 
-(cd "$appdir" && exec "${session[@]}" QT_QPA_PLATFORM=wayland "${as_user[@]}" ./varnik \
+(cd "$appdir" && exec "${session[@]}" QT_QPA_PLATFORM=wayland bash "$launcher" \
+    "${as_user[@]}" ./varnik \
     >"$scratch/out.log" 2>"$scratch/err.log") &
 app=$!
 
