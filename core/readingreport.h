@@ -19,6 +19,8 @@ public:
         TabIndentation,
         // Own settings of strings that cannot be read: detail names the strings.
         UnreadableOwnSettings,
+        // A note after the own settings on a string's line: detail names the strings.
+        NoteAfterOwnSettings,
     };
 
     void add(

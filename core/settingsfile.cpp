@@ -1,7 +1,9 @@
-// Reads and writes "varnik.ini" through QSettings in ini format.
+// Reads and writes the settings file through QSettings in ini format.
 #include "core/settingsfile.h"
 
 #include "core/savetarget.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +11,31 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <array>
 #include <limits>
 
 namespace {
 const QString hashKey = QStringLiteral("SelectedHashfunction");
 const QString customKey = QStringLiteral("CustomCharacterSet");
 const QString clearClipboardKey = QStringLiteral("ClearClipboardAfter30Seconds");
+// The key of each mode, in the order of CharacterSetSelection::Mode.
+const std::array<const char *, CharacterSetSelection::modeCount> modeKeys = {{
+    "CharacterAllSelected",
+    "CharacterGroupedSelected",
+    "CharactersHexLowercaseSelected",
+    "CharactersHexUppercaseSelected",
+    "CharactersCustomSelected",
+}};
+// The key of each group, in the order of CharacterSetSelection::groups.
+const std::array<const char *, CharacterSetSelection::groupCount> groupKeys = {{
+    "GroupAlphaLowercaseSelected",
+    "GroupAlphaUppercaseSelected",
+    "GroupNumSelected",
+    "GroupSpecial1Selected",
+    "GroupSpecial2Selected",
+    "GroupSpecial3Selected",
+    "GroupSpecial4Selected",
+}};
 
 // Text that is no number means the first function. A number too large for an int is outside the
 // list too, rather than wrapped around onto some function by a narrowing conversion.
@@ -44,15 +65,39 @@ bool writeValues(const QString &fileName, const SettingsFile::Values &values)
 {
     QSettings settings(fileName, QSettings::IniFormat);
     settings.setValue(hashKey, values.hashIndex);
-    for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
-        settings.setValue(QLatin1String(flag.key), values.selection.*flag.field);
+    for (std::size_t mode = 0; mode < modeKeys.size(); ++mode) {
+        settings.setValue(QLatin1String(modeKeys[mode]),
+            values.selection.mode == CharacterSetSelection::Mode(mode));
+    }
+    for (std::size_t group = 0; group < groupKeys.size(); ++group) {
+        settings.setValue(QLatin1String(groupKeys[group]),
+            values.selection.*CharacterSetSelection::groups[group]);
+    }
     settings.setValue(customKey, values.selection.customCharacterSet);
     settings.setValue(clearClipboardKey, values.clearClipboardAfter30Seconds);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
+// QSettings tells only that a write failed; the file system tells why.
+QString reasonFor(const QString &fresh)
+{
+    QFile probe(fresh);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        const QString reason = probe.errorString();
+        QFile::remove(fresh);
+        return reason;
+    }
+    probe.remove();
+    return QStringLiteral("The file system refused the write");
+}
+
 } // namespace
+
+QString SettingsFile::pathIn(const QString &directory)
+{
+    return QDir(directory).filePath(name);
+}
 
 SettingsFile::Values SettingsFile::load(const QString &fileName)
 {
@@ -65,9 +110,18 @@ SettingsFile::Values SettingsFile::load(const QString &fileName)
     const QSettings settings(fileName, QSettings::IniFormat);
 
     values.hashIndex = hashIndexFrom(settings.value(hashKey, QStringLiteral("0")));
-    for (const CharacterSetSelection::Flag &flag : CharacterSetSelection::flags)
-        values.selection.*flag.field
-            = settings.value(QLatin1String(flag.key), defaults.*flag.field).toBool();
+    // Of several modes set, the last key wins, as the radio buttons of the dialog once took
+    // them one after another; with none set, the default mode stays.
+    for (std::size_t mode = 0; mode < modeKeys.size(); ++mode) {
+        const bool isDefault = defaults.mode == CharacterSetSelection::Mode(mode);
+        if (settings.value(QLatin1String(modeKeys[mode]), isDefault).toBool())
+            values.selection.mode = CharacterSetSelection::Mode(mode);
+    }
+    for (std::size_t group = 0; group < groupKeys.size(); ++group) {
+        const auto field = CharacterSetSelection::groups[group];
+        values.selection.*field
+            = settings.value(QLatin1String(groupKeys[group]), defaults.*field).toBool();
+    }
 
     // An unquoted text with commas is read back as a list; it was meant as one text.
     const QVariant custom = settings.value(customKey, QString());
@@ -91,7 +145,7 @@ ReadingReport SettingsFile::readingReport(const QString &fileName)
     return report;
 }
 
-bool SettingsFile::save(const QString &fileName, const Values &values)
+SaveResult SettingsFile::save(const QString &fileName, const Values &values, FileSnapshot *written)
 {
     // Through a symbolic link the linked file is replaced, and the link stays. The values go into
     // a copy of the file, so that keys and sections of others stay as QSettings keeps them, and
@@ -103,14 +157,22 @@ bool SettingsFile::save(const QString &fileName, const Values &values)
     // QSettings still writes over a file that it could not parse, but it keeps reporting that
     // file's FormatError, which hides whether the write worked; and it may know the old file from
     // its cache and not parse it at all. Such a file is left out, and the values written anew.
-    bool written = writeValues(fresh, values);
-    if (!written && copied) {
+    bool stored = writeValues(fresh, values);
+    if (!stored && copied) {
         QFile::remove(fresh);
-        written = writeValues(fresh, values);
+        stored = writeValues(fresh, values);
     }
-    if (!written) {
+    if (!stored) {
         QFile::remove(fresh);
-        return false;
+        return SaveResult::failure(reasonFor(fresh));
     }
-    return SaveTarget::replace(fresh, target);
+    // The bytes are known before the file takes its place, so no other program's write in
+    // between can pass for them.
+    const FileSnapshot snapshot = FileSnapshot::of(fresh);
+    QString reason;
+    if (!SaveTarget::replace(fresh, target, &reason))
+        return SaveResult::failure(reason);
+    if (written)
+        *written = snapshot;
+    return SaveResult::success();
 }

@@ -2,15 +2,23 @@
 #pragma once
 
 #include "core/charactersetselection.h"
+#include "core/filesnapshot.h"
 #include "core/readingreport.h"
+#include "core/saveresult.h"
 
+#include <QLatin1String>
 #include <QString>
 
 class SettingsFile
 {
 public:
+    static constexpr QLatin1String name {"varnik.ini"};
+    // The file in the given directory.
+    static QString pathIn(const QString &directory);
+
     struct Values
     {
+        // As the file holds it: a number outside the hash list stays as it is.
         int hashIndex = 0;
         CharacterSetSelection selection;
         // Kept apart from the fourteen keys above: files written before it lack it.
@@ -22,6 +30,7 @@ public:
     // What load could not read as the file stands: a file that is there but not a regular file,
     // or not readable.
     static ReadingReport readingReport(const QString &fileName);
-    // Writes all keys and flushes them; false when they did not reach the disk.
-    static bool save(const QString &fileName, const Values &values);
+    // Writes all keys and flushes them. On success, written becomes the snapshot of the new file.
+    static SaveResult save(
+        const QString &fileName, const Values &values, FileSnapshot *written = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
 #include "core/settingsfile.h"
+#include "core/sitesettings.h"
 #include "gui/applicationfont.h"
 #include "gui/charactersetsettings.h"
 #include "gui/clipboard.h"
@@ -24,6 +25,7 @@
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treeselection.h"
+#include "model/stringsdocument.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
@@ -42,8 +44,6 @@
 #include <utility>
 
 namespace {
-const char stringsFileName[] = "varnikstrings.txt";
-const char settingsFileName[] = "varnik.ini";
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
 const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
@@ -70,16 +70,6 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
         [this, command] { runCommand([this, command] { (this->*command)(); }); });
 }
 
-QString MainWindow::stringsFilePath() const
-{
-    return dataDirectory + QLatin1Char('/') + QLatin1String(stringsFileName);
-}
-
-QString MainWindow::settingsFilePath() const
-{
-    return dataDirectory + QLatin1Char('/') + QLatin1String(settingsFileName);
-}
-
 MainWindow::MainWindow(QWidget *parent)
     : MainWindow(QCoreApplication::applicationDirPath(), parent)
 {
@@ -89,6 +79,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
     , stringsPopupMenu(nullptr)
+    , stringsDocument(new StringsDocument(directory, this))
     , treeModel(nullptr)
     , stringDelegate(nullptr)
     , findField(nullptr)
@@ -96,6 +87,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
     , dataDirectory(directory)
+    , globalSettings(directory)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
@@ -128,11 +120,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     form->qteVarnikPassword->setFont(displayFont);
     form->qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
 
-    const QStringList headers {tr("Strings")};
-    StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
-    stringsFileState = strings.state;
-    unreadReport = strings.report;
-    treeModel = new TreeModel(headers, std::move(strings.root), this);
+    stringsDocument->load({tr("Strings")});
+    unreadReport = stringsDocument->readingReport();
+    treeModel = stringsDocument->model();
     treeSelection = std::make_unique<TreeSelection>(treeModel, form->qtwStrings);
     form->qtwStrings->setModel(treeModel);
     stringDelegate = new StringDelegate(&undoStack, treeSelection.get(), form->qtwStrings);
@@ -170,6 +160,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
         &MainWindow::handleCharacterSetOptions);
     connect(
         form->clearClipboardAction, &QAction::toggled, clipboard, &Clipboard::setClearAfterDelay);
+    connect(form->clearClipboardAction, &QAction::toggled, this,
+        [this](bool clear) { globalSettings.setClearClipboardAfter30Seconds(clear); });
     connectCommand(form->actionAbout, &QAction::triggered, &MainWindow::showAboutWindow);
     connectCommand(form->actionHelp, &QAction::triggered, &MainWindow::showHelp);
     connectCommand(
@@ -194,16 +186,12 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     createUndoActions();
     updateActions();
 
-    loadSettings();
-    settingsFileState = StringsFile::stateOf(settingsFilePath());
-    unreadReport.add(SettingsFile::readingReport(settingsFilePath()));
-    // What the file would hold if saved now: a value outside the hash list or several modes are
-    // already read as the widgets keep them.
-    savedSettings = currentSettings();
-    globalHashToolTip = form->qcbHashAlgo->toolTip();
-    updateCurrentCharacterSetLabel();
+    unreadReport.add(globalSettings.load());
+    hashBoxToolTip = form->qcbHashAlgo->toolTip();
+    form->clearClipboardAction->setChecked(globalSettings.clearClipboardAfter30Seconds());
     showSettingsInForce();
-    reportUnreadableSettings();
+    connect(
+        form->qcbHashAlgo, &QComboBox::currentIndexChanged, this, &MainWindow::handleHashBoxChange);
 }
 
 MainWindow::~MainWindow()
@@ -341,7 +329,7 @@ void MainWindow::editSiteSettings()
     if (!current.isValid())
         return;
     const TreeNode *node = treeModel->nodeForIndex(current);
-    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
+    const std::optional<SiteSettings> &own = node->settings().own;
     const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
     const QString aboveName = above.source
         ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
@@ -352,8 +340,8 @@ void MainWindow::editSiteSettings()
     } else if (above.settings) {
         start = *above.settings;
     } else {
-        start.hashIndex = globalHashIndex();
-        start.selection = characterSetSelection();
+        start.hashIndex = globalSettings.hashIndex().value_or(-1);
+        start.selection = globalSettings.selection();
     }
     SiteSettingsDialog dialog(aboveName, start, own.has_value(), this);
     const int accepted = dialog.exec();
@@ -362,9 +350,8 @@ void MainWindow::editSiteSettings()
     const std::optional<SiteSettings> chosen = dialog.chosen();
     if (accepted != QDialog::Accepted || chosen == own)
         return;
-    const QString before = node->restOfLine();
     undoStack.push(new SetSiteSettingsCommand(
-        treeSelection.get(), current, before, NodeSettings::restWith(before, chosen)));
+        treeSelection.get(), current, node->settings(), NodeSettings {chosen, QString()}));
 }
 
 void MainWindow::saveStrings()
@@ -377,14 +364,9 @@ CharacterSetSettings *MainWindow::characterSetDialog()
     if (!characterSetSettings) {
         // It shows the main window's icon, as a child window without one of its own.
         characterSetSettings = new CharacterSetSettings(this);
-        characterSetSettings->setCharacterSetSelection(loadedSelection);
+        characterSetSettings->setCharacterSetSelection(globalSettings.selection());
     }
     return characterSetSettings;
-}
-
-CharacterSetSelection MainWindow::characterSetSelection() const
-{
-    return characterSetSettings ? characterSetSettings->characterSetSelection() : loadedSelection;
 }
 
 NodeSettings::InForce MainWindow::settingsInForce() const
@@ -394,54 +376,39 @@ NodeSettings::InForce MainWindow::settingsInForce() const
                              : NodeSettings::InForce();
 }
 
-int MainWindow::globalHashIndex() const
-{
-    return hiddenGlobalHashIndex >= 0 ? hiddenGlobalHashIndex : form->qcbHashAlgo->currentIndex();
-}
-
 void MainWindow::showSettingsInForce()
 {
     QComboBox *box = form->qcbHashAlgo;
     const NodeSettings::InForce inForce = settingsInForce();
+    // Disabled first: while the box shows a string's own function, a change is no global choice.
+    // The fingerprint's strength words follow the box.
     if (inForce.settings) {
-        if (hiddenGlobalHashIndex < 0)
-            hiddenGlobalHashIndex = box->currentIndex();
-        // The fingerprint's strength words follow the box.
-        box->setCurrentIndex(inForce.settings->hashIndex);
         box->setEnabled(false);
+        box->setCurrentIndex(inForce.settings->hashIndex);
         box->setToolTip(
             QStringLiteral("The settings of \"%1\" make this password: %2. "
                            "Strings > Settings for This String… (%3) changes them.")
                 .arg(inForce.source->value(0).toString(), inForce.settings->description(),
                     siteSettingsKey.toString(QKeySequence::NativeText)));
-    } else if (hiddenGlobalHashIndex >= 0) {
-        box->setCurrentIndex(std::exchange(hiddenGlobalHashIndex, -1));
+    } else {
+        // No current entry when the file names a function outside the list.
+        box->setCurrentIndex(globalSettings.hashIndex().value_or(-1));
         box->setEnabled(true);
-        box->setToolTip(globalHashToolTip);
+        box->setToolTip(hashBoxToolTip);
     }
-    showCharacterCountInForce();
+    const int count = CharacterSet::characterCount(
+        inForce.settings ? inForce.settings->selection : globalSettings.selection());
+    form->qlCurrentCharacterSet->setText(
+        QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    form->qlCurrentCharacterSet->setToolTip(inForce.settings
+            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
+            : QString());
 }
 
-void MainWindow::reportUnreadableSettings()
+void MainWindow::handleHashBoxChange(int index)
 {
-    const QList<const TreeNode *> nodes = NodeSettings::unreadable(treeModel->rootNode());
-    if (nodes.isEmpty())
-        return;
-    QStringList names;
-    for (const TreeNode *node : nodes)
-        names << QStringLiteral("\"%1\"").arg(node->value(0).toString());
-    unreadReport.add(QLatin1String(stringsFileName), ReadingReport::Finding::UnreadableOwnSettings,
-        int(nodes.size()), names.join(QStringLiteral(", ")));
-}
-
-void MainWindow::loadSettings()
-{
-    const SettingsFile::Values stored = SettingsFile::load(settingsFilePath());
-    form->qcbHashAlgo->setCurrentIndex(stored.hashIndex);
-    // As the dialog would hold it, so that the count and a derivation agree with the dialog
-    // before it is built.
-    loadedSelection = stored.selection.withOneMode();
-    form->clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
+    if (form->qcbHashAlgo->isEnabled())
+        globalSettings.setHashIndex(index);
 }
 
 void MainWindow::saveSettings()
@@ -449,43 +416,23 @@ void MainWindow::saveSettings()
     writeSettings();
 }
 
-SettingsFile::Values MainWindow::currentSettings() const
-{
-    SettingsFile::Values settings;
-    settings.hashIndex = globalHashIndex();
-    settings.selection = characterSetSelection();
-    settings.clearClipboardAfter30Seconds = form->clearClipboardAction->isChecked();
-    return settings;
-}
-
-// Only a choice that changes the derived passwords counts.
-bool MainWindow::settingsUnsaved() const
-{
-    const SettingsFile::Values current = currentSettings();
-    return current.hashIndex != savedSettings.hashIndex
-        || current.selection != savedSettings.selection;
-}
-
 // True when the file was written.
 bool MainWindow::writeSettings()
 {
-    const QString path = settingsFilePath();
-    if (!confirmOverwrite(QLatin1String(settingsFileName),
-            settingsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+    if (!confirmOverwrite(SettingsFile::name, globalSettings.riskOfSaving()))
         return false;
-    const SettingsFile::Values settings = currentSettings();
-    const bool saved = SettingsFile::save(path, settings);
-    // What is on disk now, also after a failed save, is what the next save compares with.
-    settingsFileState = StringsFile::stateOf(path);
-    if (!saved) {
+    const SaveResult result = globalSettings.save();
+    if (!result.saved) {
         QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
+            QStringLiteral("The settings could not be saved to %1!\n%2")
+                .arg(SettingsFile::name, result.reason),
+            QMessageBox::Ok);
         return false;
     }
-    savedSettings = settings;
     QMessageBox::information(this, QStringLiteral("Settings Saved"),
         QStringLiteral("Character set and the current selected "
-                       "Hashfunction have been saved to varnik.ini"),
+                       "Hashfunction have been saved to %1")
+            .arg(SettingsFile::name),
         QMessageBox::Ok);
     return true;
 }
@@ -493,10 +440,10 @@ bool MainWindow::writeSettings()
 void MainWindow::handleCharacterSetOptions()
 {
     CharacterSetSettings *dialog = characterSetDialog();
-    const CharacterSetSelection snapshot = dialog->characterSetSelection();
-    if (dialog->exec() == QDialog::Rejected)
-        dialog->setCharacterSetSelection(snapshot);
-    updateCurrentCharacterSetLabel();
+    dialog->setCharacterSetSelection(globalSettings.selection());
+    if (dialog->choose())
+        globalSettings.setSelection(dialog->characterSetSelection());
+    showSettingsInForce();
 }
 
 void MainWindow::handleHideStateChanged(int)
@@ -515,8 +462,8 @@ void MainWindow::handleMakeVarnikButtonClick()
     // Own settings make the password the same global choice makes, cut to their length.
     const NodeSettings::InForce inForce = settingsInForce();
     DerivationResult result = Derivation::derive(publicString, form->qlePassword->text(),
-        inForce.settings ? inForce.settings->hashIndex : globalHashIndex(),
-        inForce.settings ? inForce.settings->selection : characterSetSelection());
+        inForce.settings ? inForce.settings->hashIndex : globalSettings.hashIndex().value_or(-1),
+        inForce.settings ? inForce.settings->selection : globalSettings.selection());
     if (inForce.settings && inForce.settings->length > 0)
         result.text.truncate(inForce.settings->length);
 
@@ -530,25 +477,6 @@ void MainWindow::handleMakeVarnikButtonClick()
         form->qteVarnikPassword->appendPlainText(result.text);
     // The string the password was made from is in sight, however the tree was scrolled.
     form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
-}
-
-void MainWindow::updateCurrentCharacterSetLabel()
-{
-    globalCharacterCount = CharacterSet::characterCount(characterSetSelection());
-    showCharacterCountInForce();
-}
-
-// The global count is the one the dialog last reported; a string's own set counts at once.
-void MainWindow::showCharacterCountInForce()
-{
-    const NodeSettings::InForce inForce = settingsInForce();
-    const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
-                                       : globalCharacterCount;
-    form->qlCurrentCharacterSet->setText(
-        QStringLiteral("Current Character Set: %1 characters in use").arg(count));
-    form->qlCurrentCharacterSet->setToolTip(inForce.settings
-            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
-            : QString());
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()
@@ -665,32 +593,31 @@ void MainWindow::createUndoActions()
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
 bool MainWindow::writeStrings()
 {
-    const QString path = stringsFilePath();
-    if (!confirmOverwrite(QLatin1String(stringsFileName),
-            stringsFileState.riskOfOverwriting(StringsFile::stateOf(path))))
+    if (!confirmOverwrite(StringsFile::name, stringsDocument->riskOfSaving()))
         return false;
-    // The state becomes that of the bytes written, so the next save knows the file as its own.
-    QString reason;
-    if (!StringsFile::save(path, model()->rootNode(), &stringsFileState, &reason)) {
+    const SaveResult result = stringsDocument->save();
+    if (!result.saved) {
         QMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
+            QStringLiteral("The file %1 could not be opened!\n%2")
+                .arg(StringsFile::name, result.reason),
             QMessageBox::Ok);
         return false;
     }
     undoStack.setClean();
     QMessageBox::information(this, QStringLiteral("Strings saved"),
-        QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
+        QStringLiteral("The strings have been saved to %1").arg(StringsFile::name),
+        QMessageBox::Ok);
     return true;
 }
 
-bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Risk risk)
+bool MainWindow::confirmOverwrite(const QString &fileName, FileSnapshot::Risk risk)
 {
-    if (risk == StringsFileState::Risk::None)
+    if (risk == FileSnapshot::Risk::None)
         return true;
-    const bool strings = fileName == QLatin1String(stringsFileName);
+    const bool strings = fileName == StringsFile::name;
     const QString shown = strings ? QStringLiteral("the strings shown here")
                                   : QStringLiteral("the settings chosen here");
-    const QString text = risk == StringsFileState::Risk::ChangedOnDisk
+    const QString text = risk == FileSnapshot::Risk::ChangedOnDisk
         ? QStringLiteral("%1 was changed by another program since Varnik read it. "
                          "Overwrite it with %2?")
               .arg(fileName, shown)
@@ -708,7 +635,7 @@ bool MainWindow::confirmOverwrite(const QString &fileName, StringsFileState::Ris
 bool MainWindow::confirmClose()
 {
     const bool stringsUnsaved = !undoStack.isClean();
-    const bool settingsUnsaved = this->settingsUnsaved();
+    const bool settingsUnsaved = globalSettings.unsaved();
     if (!stringsUnsaved && !settingsUnsaved)
         return true;
     switch (QuitQuestion::ask(this, stringsUnsaved, settingsUnsaved)) {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "core/charactersetselection.h"
-#include "core/settingsfile.h"
+#include "core/filesnapshot.h"
+#include "core/globalsettings.h"
+#include "core/readingreport.h"
 #include "model/nodesettings.h"
-#include "model/stringsfilestate.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
@@ -23,6 +24,7 @@ class FindField;
 class FingerprintBadge;
 class QMenu;
 class StringDelegate;
+class StringsDocument;
 class TreeModel;
 class TreeSelection;
 
@@ -93,28 +95,20 @@ private:
     void focusMasterPassword();
     void followCurrentNode();
     void execPopupMenu(const QPoint &globalPosition);
-    void loadSettings();
-    CharacterSetSelection characterSetSelection() const;
     // The current string's settings: its own or its group's; empty when the global ones apply.
     NodeSettings::InForce settingsInForce() const;
-    // The hash box and the count label show the settings in force; the box keeps the global
-    // choice aside meanwhile.
+    // The hash box and the count label show the settings in force: a string's own, or the
+    // global choice.
     void showSettingsInForce();
-    int globalHashIndex() const;
-    void reportUnreadableSettings();
-    void updateCurrentCharacterSetLabel();
-    void showCharacterCountInForce();
-    QString stringsFilePath() const;
-    QString settingsFilePath() const;
+    // The user picked a function in the hash box, which then shows the global choice.
+    void handleHashBoxChange(int index);
     void copyToClipboard(const QString &text);
 
     // Undo history and the unsaved-edits and changed-file questions.
     void createUndoActions();
     bool writeStrings();
-    bool confirmOverwrite(const QString &fileName, StringsFileState::Risk risk);
+    bool confirmOverwrite(const QString &fileName, FileSnapshot::Risk risk);
     bool confirmClose();
-    SettingsFile::Values currentSettings() const;
-    bool settingsUnsaved() const;
     bool writeSettings();
 
     // The generated form stays out of every file but the window's own.
@@ -123,30 +117,24 @@ private:
     QAction *siteSettingsAction;
     // Cut when the window goes, before the view that the settings in force are read through.
     QList<QMetaObject::Connection> modelConnections;
+    // The strings file and its tree.
+    StringsDocument *stringsDocument;
     TreeModel *treeModel;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> treeSelection;
     // Stores an in-place edit that is still open, before each command.
     StringDelegate *stringDelegate;
     FindField *findField;
-    // Null until the dialog is first needed; until then the choice read from the settings file
-    // stands for it.
+    // Null until the dialog is first needed.
     CharacterSetSettings *characterSetSettings;
-    CharacterSetSelection loadedSelection;
     FingerprintBadge *fingerprintBadge;
-    // The global hash choice while the box shows a string's own; -1 while it shows the global.
-    int hiddenGlobalHashIndex = -1;
-    QString globalHashToolTip;
-    int globalCharacterCount = 0;
+    // The form's tool tip of the hash box, for when it shows the global choice again.
+    QString hashBoxToolTip;
     Clipboard *clipboard;
     QString dataDirectory;
     QUndoStack undoStack;
-    // The strings file as last read or saved.
-    StringsFileState stringsFileState;
+    // The hash function, character set and clipboard option of every string without its own.
+    GlobalSettings globalSettings;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
-    // The settings as last read or saved, as the window held them then.
-    SettingsFile::Values savedSettings;
-    // The settings file as last read or saved.
-    StringsFileState settingsFileState;
 };

@@ -4,11 +4,11 @@
 #include "model/treemodel.h"
 
 SetSiteSettingsCommand::SetSiteSettingsCommand(const TreeSelection *selection,
-    const QModelIndex &index, const QString &restBefore, const QString &restAfter)
+    const QModelIndex &index, const NodeSettings &before, const NodeSettings &after)
     : TreeCommand(QStringLiteral("Settings for This String"), selection)
     , m_path(pathOf(index))
-    , m_before(restBefore)
-    , m_after(restAfter)
+    , m_before(before)
+    , m_after(after)
 {
 }
 
@@ -22,8 +22,8 @@ void SetSiteSettingsCommand::undo()
     apply(m_before);
 }
 
-void SetSiteSettingsCommand::apply(const QString &rest) const
+void SetSiteSettingsCommand::apply(const NodeSettings &settings) const
 {
-    model()->setRestOfLine(indexAt(m_path), rest);
+    model()->setNodeSettings(indexAt(m_path), settings);
     makeCurrent(m_path);
 }

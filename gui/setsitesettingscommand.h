@@ -1,24 +1,23 @@
-// Undoable change of a node's own settings: gives them, changes them or clears them. Undo puts the
-// rest of the node's line back exactly as it was, a field the program could not read included.
+// Undoable change of a node's own settings: gives them, changes them or clears them. Undo puts
+// them back exactly as they were, a field the program could not read included.
 #pragma once
 
 #include "gui/treecommand.h"
-
-#include <QString>
+#include "model/nodesettings.h"
 
 class SetSiteSettingsCommand : public TreeCommand
 {
 public:
     SetSiteSettingsCommand(const TreeSelection *selection, const QModelIndex &index,
-        const QString &restBefore, const QString &restAfter);
+        const NodeSettings &before, const NodeSettings &after);
 
     void redo() override;
     void undo() override;
 
 private:
-    void apply(const QString &rest) const;
+    void apply(const NodeSettings &settings) const;
 
     Path m_path;
-    QString m_before;
-    QString m_after;
+    NodeSettings m_before;
+    NodeSettings m_after;
 };

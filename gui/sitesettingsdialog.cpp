@@ -17,7 +17,10 @@
 SiteSettingsDialog::SiteSettingsDialog(
     const QString &aboveName, const SiteSettings &start, bool own, QWidget *parent)
     : QDialog(parent)
-    , m_above(new QRadioButton(QStringLiteral("&Use %1").arg(aboveName), this))
+    // The name as the user wrote it: a "&" in it is no mnemonic.
+    , m_above(new QRadioButton(
+          QStringLiteral("&Use %1").arg(QString(aboveName).replace(u'&', QStringLiteral("&&"))),
+          this))
     , m_own(new QRadioButton(QStringLiteral("&Own settings for this string"), this))
     , m_hash(new QComboBox(this))
     , m_count(new QLabel(this))
@@ -40,6 +43,7 @@ SiteSettingsDialog::SiteSettingsDialog(
     form->addRow(QStringLiteral("&Length:"), m_length);
     m_count->setAccessibleName(QStringLiteral("Characters in use"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_above);
     layout->addWidget(m_own);
@@ -53,6 +57,7 @@ SiteSettingsDialog::SiteSettingsDialog(
 
     (own ? m_own : m_above)->setChecked(true);
     connect(m_own, &QRadioButton::toggled, this, &SiteSettingsDialog::updateControls);
+    connect(m_hash, &QComboBox::currentIndexChanged, this, &SiteSettingsDialog::updateControls);
     connect(
         characterSetButton, &QPushButton::clicked, this, &SiteSettingsDialog::chooseCharacterSet);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -62,7 +67,7 @@ SiteSettingsDialog::SiteSettingsDialog(
 
 std::optional<SiteSettings> SiteSettingsDialog::chosen() const
 {
-    if (!m_own->isChecked())
+    if (!m_own->isChecked() || !HashCatalogue::isValid(m_hash->currentIndex()))
         return std::nullopt;
     SiteSettings settings;
     settings.hashIndex = m_hash->currentIndex();
@@ -73,9 +78,7 @@ std::optional<SiteSettings> SiteSettingsDialog::chosen() const
 
 void SiteSettingsDialog::chooseCharacterSet()
 {
-    const CharacterSetSelection snapshot = m_characterSet->characterSetSelection();
-    if (m_characterSet->exec() == QDialog::Rejected)
-        m_characterSet->setCharacterSetSelection(snapshot);
+    m_characterSet->choose();
     updateControls();
 }
 
@@ -83,6 +86,8 @@ void SiteSettingsDialog::updateControls()
 {
     for (QWidget *control : std::as_const(m_ownControls))
         control->setEnabled(m_own->isChecked());
+    // Own settings need a hash function: the global one may be outside the list.
+    m_ok->setEnabled(!m_own->isChecked() || HashCatalogue::isValid(m_hash->currentIndex()));
     m_count->setText(
         QStringLiteral("%1 characters in use")
             .arg(CharacterSet::characterCount(m_characterSet->characterSetSelection())));

@@ -11,6 +11,7 @@
 class CharacterSetSettings;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -20,7 +21,8 @@ class SiteSettingsDialog : public QDialog
 
 public:
     // aboveName names the settings the string goes by without its own; start fills the own
-    // settings' controls, which are chosen when own is set.
+    // settings' controls, which are chosen when own is set. A start hash outside the list leaves
+    // the hash function to be chosen before OK.
     SiteSettingsDialog(
         const QString &aboveName, const SiteSettings &start, bool own, QWidget *parent = nullptr);
 
@@ -45,5 +47,6 @@ private:
     QLabel *m_count;
     QSpinBox *m_length;
     CharacterSetSettings *m_characterSet;
+    QPushButton *m_ok = nullptr;
     QList<QWidget *> m_ownControls;
 };

@@ -18,7 +18,7 @@ public:
         const QStringList &headers, std::unique_ptr<TreeNode> root, QObject *parent = nullptr);
     ~TreeModel() override;
 
-    // The description of a node's own settings (see NodeSettings), for the mark in the view;
+    // The description of a node's own settings, for the mark in the view;
     // invalid without them.
     static constexpr int OwnSettingsRole = Qt::UserRole + 1;
 
@@ -51,8 +51,8 @@ public:
     std::unique_ptr<TreeNode> takeRow(int row, const QModelIndex &parent);
     bool restoreRow(int row, const QModelIndex &parent, std::unique_ptr<TreeNode> node);
     bool restoreData(const QModelIndex &index, const QVariant &value);
-    // Replaces what follows a node's values on its line: its note and its own settings.
-    bool setRestOfLine(const QModelIndex &index, const QString &rest);
+    // Replaces a node's own settings; its note stays.
+    bool setNodeSettings(const QModelIndex &index, const NodeSettings &settings);
 
 private:
     std::unique_ptr<TreeNode> m_rootNode;

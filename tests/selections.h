@@ -3,10 +3,17 @@
 
 #include "core/characterset.h"
 #include "core/charactersetselection.h"
+#include "core/hashcatalogue.h"
+#include "core/sitesettings.h"
 
 #include <QMetaType>
 
-enum Mode { All, Grouped, HexLowercase, HexUppercase, Custom, NoMode };
+using Mode = CharacterSetSelection::Mode;
+constexpr Mode All = Mode::All;
+constexpr Mode Grouped = Mode::Grouped;
+constexpr Mode HexLowercase = Mode::HexLowercase;
+constexpr Mode HexUppercase = Mode::HexUppercase;
+constexpr Mode Custom = Mode::Custom;
 
 enum GroupBit : unsigned {
     Lower = 1u << CharacterSet::AlphaLowercase,
@@ -19,37 +26,26 @@ enum GroupBit : unsigned {
     AllGroups = (1u << CharacterSet::GroupCount) - 1,
 };
 
-// One mode (or none), the given groups and custom text.
+// One mode, the given groups and custom text.
 inline CharacterSetSelection selection(
     Mode mode, const QString &custom = QString(), unsigned groups = AllGroups)
 {
     CharacterSetSelection result;
-    result.allSelected = mode == All;
-    result.groupedSelected = mode == Grouped;
-    result.hexLowercaseSelected = mode == HexLowercase;
-    result.hexUppercaseSelected = mode == HexUppercase;
-    result.customSelected = mode == Custom;
-    result.groupAlphaLowercase = groups & Lower;
-    result.groupAlphaUppercase = groups & Upper;
-    result.groupNum = groups & Digits;
-    result.groupSpecial1 = groups & Special1;
-    result.groupSpecial2 = groups & Special2;
-    result.groupSpecial3 = groups & Special3;
-    result.groupSpecial4 = groups & Special4;
+    result.mode = mode;
+    for (int group = 0; group < CharacterSetSelection::groupCount; ++group)
+        result.*CharacterSetSelection::groups[std::size_t(group)] = groups & (1u << group);
     result.customCharacterSet = custom;
     return result;
 }
 
-// Any combination of mode flags, as a hand-edited settings file can hold.
-inline CharacterSetSelection modes(
-    bool all, bool grouped, bool hexLowercase, bool hexUppercase, bool custom)
+// Own settings of a string: the hash function by its name, a choice and a length.
+inline SiteSettings settings(
+    const QString &hash, const CharacterSetSelection &chosen, int length = 0)
 {
-    CharacterSetSelection result;
-    result.allSelected = all;
-    result.groupedSelected = grouped;
-    result.hexLowercaseSelected = hexLowercase;
-    result.hexUppercaseSelected = hexUppercase;
-    result.customSelected = custom;
+    SiteSettings result;
+    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
+    result.selection = chosen;
+    result.length = length;
     return result;
 }
 

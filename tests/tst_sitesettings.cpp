@@ -1,6 +1,7 @@
 // The field that keeps a string's own settings in the strings file.
 #include "core/hashcatalogue.h"
 #include "core/sitesettings.h"
+#include "model/settingsfield.h"
 #include "selections.h"
 
 #include <QTest>
@@ -8,15 +9,6 @@
 Q_DECLARE_METATYPE(SiteSettings)
 
 namespace {
-
-SiteSettings settings(const QString &hash, const CharacterSetSelection &chosen, int length = 0)
-{
-    SiteSettings result;
-    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
-    result.selection = chosen;
-    result.length = length;
-    return result;
-}
 
 QString latin1Range(char16_t first, char16_t last)
 {
@@ -47,7 +39,7 @@ void TestSiteSettings::writesTheDocumentedForm()
 {
     const SiteSettings value = settings(QStringLiteral("SHA-256"),
         selection(Grouped, QStringLiteral("a b\\"), Lower | Upper | Digits), 12);
-    QCOMPARE(value.toField(),
+    QCOMPARE(SettingsField::write(value),
         QStringLiteral(u"\u00a7\u00a7varnik hash=SHA-256 mode=grouped groups=1110000 length=12 "
                        u"set=a\\x20b\\\\"));
 }
@@ -61,7 +53,6 @@ void TestSiteSettings::roundTrip_data()
     QTest::newRow("hex lower, WHIRLPOOL, longest cut")
         << settings("WHIRLPOOL", selection(HexLowercase), SiteSettings::maxLength);
     QTest::newRow("hex upper, one character") << settings("Tiger", selection(HexUppercase), 1);
-    QTest::newRow("no mode") << settings("MD5", selection(NoMode));
     QTest::newRow("custom, every Latin-1 unit")
         << settings("SHA-512", selection(Custom, latin1Range(0, 0xff)), 8);
     QTest::newRow("custom, white space at both ends")
@@ -79,15 +70,15 @@ void TestSiteSettings::roundTrip_data()
 void TestSiteSettings::roundTrip()
 {
     QFETCH(SiteSettings, value);
-    const QString field = value.toField();
+    const QString field = SettingsField::write(value);
     for (const QChar character : field)
         QVERIFY2(character.unicode() > 0x20 || character == u' ', qPrintable(field));
     QCOMPARE(field.trimmed(), field);
-    QVERIFY(SiteSettings::isField(field));
-    const std::optional<SiteSettings> read = SiteSettings::fromField(field);
+    QVERIFY(SettingsField::isField(field));
+    const std::optional<SiteSettings> read = SettingsField::read(field);
     QVERIFY(read);
     QVERIFY(*read == value);
-    QCOMPARE(read->toField(), field);
+    QCOMPARE(SettingsField::write(*read), field);
 }
 
 void TestSiteSettings::notesAreNotSettings_data()
@@ -106,23 +97,26 @@ void TestSiteSettings::notesAreNotSettings_data()
 void TestSiteSettings::notesAreNotSettings()
 {
     QFETCH(QString, note);
-    QVERIFY(!SiteSettings::isField(note));
-    QVERIFY(!SiteSettings::fromField(note));
+    QVERIFY(!SettingsField::isField(note));
+    QVERIFY(!SettingsField::read(note));
 }
 
 void TestSiteSettings::malformedFieldsAreRejected_data()
 {
     QTest::addColumn<QString>("field");
-    const QString good = settings("SHA-256", selection(Custom, QStringLiteral("ab")), 12).toField();
-    QVERIFY(SiteSettings::fromField(good));
+    const QString good
+        = SettingsField::write(settings("SHA-256", selection(Custom, QStringLiteral("ab")), 12));
+    QVERIFY(SettingsField::read(good));
     const auto changed = [&](const QString &from, const QString &to) {
         QString text = good;
         return text.replace(from, to);
     };
-    QTest::newRow("marker alone") << SiteSettings::fieldMarker;
+    QTest::newRow("marker alone") << SettingsField::marker;
     QTest::newRow("unknown hash") << changed("SHA-256", "SHA-3");
     QTest::newRow("hash by index") << changed("SHA-256", "9");
     QTest::newRow("unknown mode") << changed("mode=custom", "mode=symbols");
+    // The writer never writes it: a string goes by the settings above rather than by no set.
+    QTest::newRow("no mode") << changed("mode=custom", "mode=none");
     QTest::newRow("short groups") << changed("groups=1111111", "groups=111111");
     QTest::newRow("group not a bit") << changed("groups=1111111", "groups=1111112");
     QTest::newRow("zero length") << changed("length=12", "length=0");
@@ -134,8 +128,7 @@ void TestSiteSettings::malformedFieldsAreRejected_data()
     QTest::newRow("unknown key") << good + QStringLiteral(" counter=2");
     QTest::newRow("missing key") << changed(" length=12", QString());
     QTest::newRow("two spaces") << changed(" set=", "  set=");
-    QTest::newRow("newer version")
-        << changed(SiteSettings::fieldMarker, SiteSettings::fieldMarker + u'2');
+    QTest::newRow("newer version") << changed(SettingsField::marker, SettingsField::marker + u'2');
     QTest::newRow("lone backslash") << good + QStringLiteral("\\");
     QTest::newRow("unknown escape") << good + QStringLiteral("\\n");
     QTest::newRow("short hex escape") << good + QStringLiteral("\\x4");
@@ -149,8 +142,8 @@ void TestSiteSettings::malformedFieldsAreRejected_data()
 void TestSiteSettings::malformedFieldsAreRejected()
 {
     QFETCH(QString, field);
-    QVERIFY(SiteSettings::isField(field));
-    QVERIFY(!SiteSettings::fromField(field));
+    QVERIFY(SettingsField::isField(field));
+    QVERIFY(!SettingsField::read(field));
 }
 
 QTEST_APPLESS_MAIN(TestSiteSettings)

@@ -6,6 +6,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/sitesettingsdialog.h"
 #include "modalwatcher.h"
+#include "model/settingsfield.h"
 #include "selections.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -200,7 +201,7 @@ void TestSiteSettingsWindow::saveSettingsKeepsTheGlobalChoice()
 void TestSiteSettingsWindow::unreadableSettingsAreReported()
 {
     const QByteArray bytes = "Banking\t"
-        + SiteSettings {sha256, lettersAndDigits, 0}.toField().toLatin1()
+        + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
         + "\n    Bank A\tnote\t\xa7\xa7varnik hash=SHA-3\n";
     QVERIFY(writeAll(StringsFile::pathIn(dir->path()), bytes));
     WindowFixture fixture(dir->path());

@@ -70,7 +70,7 @@ std::unique_ptr<TreeNode> makeFixture()
 }
 
 // The risk that a save with the first state would see in a file found as the second.
-StringsFileState::Risk risk(const StringsFileState &known, const StringsFileState &onDisk)
+FileSnapshot::Risk risk(const FileSnapshot &known, const FileSnapshot &onDisk)
 {
     return known.riskOfOverwriting(onDisk);
 }
@@ -114,12 +114,11 @@ void TestStringsFile::readKeepsEveryByte()
 
     const StringsFile::Reading reading = StringsFile::read(path);
     QCOMPARE(dumpChildren(reading.root.get()), QString::fromUtf16(u"A\r{\u00E9}"));
-    QCOMPARE(reading.root->childAt(0)->restOfLine(), QStringLiteral("x"));
+    QCOMPARE(reading.root->childAt(0)->note(), QStringLiteral("x"));
     QCOMPARE(reading.root->countValues(), 1);
     QCOMPARE(written(*reading.root), QByteArray("A\r\tx\n    \xE9\n"));
     // The bytes past the NUL are in the file, not in the tree.
-    QCOMPARE(
-        risk(reading.state, StringsFile::stateOf(path)), StringsFileState::Risk::UnreadStrings);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), FileSnapshot::Risk::UnreadContent);
 }
 
 // Files larger than one read: every byte arrives once and in order, and a NUL byte far into
@@ -329,23 +328,23 @@ void TestStringsFile::statesAgree_data()
 void TestStringsFile::statesAgree()
 {
     QFETCH(QByteArray, bytes);
-    using Risk = StringsFileState::Risk;
+    using Risk = FileSnapshot::Risk;
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
     QVERIFY(writeAll(path, bytes));
     const StringsFile::Reading reading = StringsFile::read(path);
-    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::None);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), Risk::None);
 
     // The bytes are the writer's own layout, so a save writes them again: each state knows the
     // file that the other one left.
-    StringsFileState saved;
-    QString error;
-    QVERIFY2(StringsFile::save(path, *reading.root, &saved, &error), qPrintable(error));
+    FileSnapshot saved;
+    const SaveResult result = StringsFile::save(path, *reading.root, &saved);
+    QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(fileBytes(path), bytes);
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
-    QCOMPARE(risk(reading.state, saved), Risk::None);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::None);
+    QCOMPARE(risk(reading.snapshot, saved), Risk::None);
 
     // A change of a single byte, or a file that gained one, is another program's.
     QByteArray changed = bytes;
@@ -354,12 +353,12 @@ void TestStringsFile::statesAgree()
     else
         changed[changed.size() / 2] = changed.at(changed.size() / 2) == 'x' ? 'y' : 'x';
     QVERIFY(writeAll(path, changed));
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
-    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::ChangedOnDisk);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), Risk::ChangedOnDisk);
 
     // Gone from disk: nothing to lose.
     QVERIFY(QFile::remove(path));
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::None);
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)

@@ -1,0 +1,47 @@
+// The global choice that makes every password without settings of its own: the hash function, the
+// character set and the clipboard option, with the file that keeps them between runs.
+#pragma once
+
+#include "core/charactersetselection.h"
+#include "core/filesnapshot.h"
+#include "core/readingreport.h"
+#include "core/saveresult.h"
+#include "core/settingsfile.h"
+
+#include <QString>
+
+#include <optional>
+
+class GlobalSettings
+{
+public:
+    // Kept in the settings file of the given directory.
+    explicit GlobalSettings(const QString &directory);
+
+    QString filePath() const { return m_filePath; }
+
+    // Reads the file; the report says what could not be read as the file stands.
+    ReadingReport load();
+    // Asks nothing: the caller asks first about riskOfSaving().
+    SaveResult save();
+    // What a save would lose of the file on disk now.
+    FileSnapshot::Risk riskOfSaving() const;
+    // A choice that makes other passwords than the file last read or written would.
+    bool unsaved() const;
+
+    // Empty when the file names a function outside the list, until the user picks one.
+    std::optional<int> hashIndex() const;
+    // An index outside the list leaves no function chosen.
+    void setHashIndex(int index);
+    const CharacterSetSelection &selection() const { return m_values.selection; }
+    void setSelection(const CharacterSetSelection &selection);
+    bool clearClipboardAfter30Seconds() const { return m_values.clearClipboardAfter30Seconds; }
+    void setClearClipboardAfter30Seconds(bool clear);
+
+private:
+    QString m_filePath;
+    // A number outside the list is kept as read, so a save leaves a later version's choice.
+    SettingsFile::Values m_values;
+    SettingsFile::Values m_stored;
+    FileSnapshot m_snapshot;
+};

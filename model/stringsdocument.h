@@ -1,0 +1,43 @@
+// The strings file and the tree read from it: where the file lives, what could not be read, and
+// what a save would lose of it.
+#pragma once
+
+#include "core/filesnapshot.h"
+#include "core/readingreport.h"
+#include "core/saveresult.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class TreeModel;
+
+class StringsDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Kept in the strings file of the given directory.
+    explicit StringsDocument(const QString &directory, QObject *parent = nullptr);
+
+    QString filePath() const { return m_filePath; }
+
+    // Reads the file, once, into a tree with one column per header.
+    void load(const QStringList &headers);
+    // The tree; null until loaded. It lives as long as the document.
+    TreeModel *model() const { return m_model; }
+    // What was not read as the file stands.
+    const ReadingReport &readingReport() const { return m_report; }
+
+    // What a save would lose of the file on disk now.
+    FileSnapshot::Risk riskOfSaving() const;
+    // Asks nothing: the caller asks first about riskOfSaving().
+    SaveResult save();
+
+private:
+    QString m_filePath;
+    TreeModel *m_model = nullptr;
+    // The file as last read or saved.
+    FileSnapshot m_snapshot;
+    ReadingReport m_report;
+};
