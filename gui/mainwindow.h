@@ -2,14 +2,9 @@
 // copy commands.
 #pragma once
 
-#include "core/charactersetselection.h"
-#include "core/filesnapshot.h"
-#include "core/globalsettings.h"
 #include "core/readingreport.h"
-#include "model/nodesettings.h"
 
 #include <QMainWindow>
-#include <QUndoStack>
 
 #include <memory>
 
@@ -18,15 +13,13 @@ class MainWindow;
 }
 
 class CharacterSetSettings;
-class QAbstractProxyModel;
 class Clipboard;
-class FindField;
 class FingerprintBadge;
-class QMenu;
-class StringDelegate;
+class GlobalChoice;
+class SettingsInForcePanel;
 class StringsDocument;
 class TreeModel;
-class TreeSelection;
+class TreePane;
 
 class MainWindow : public QMainWindow
 {
@@ -45,26 +38,17 @@ public:
 
     // The model of the public-string tree, whatever the view shows it through.
     TreeModel *model() const;
+    // The tree with its find, undo history and commands.
+    TreePane *treePane() const;
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
-    // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
-    void showTreeThrough(QAbstractProxyModel *proxy);
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
     void closeEvent(QCloseEvent *event) override;
-    // Takes the keyboard's requests for the tree's context menu.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-public slots:
-    void updateActions();
 
 private slots:
-    void insertChild();
-    void insertRow();
-    void removeRow();
-    void editSiteSettings();
     void saveStrings();
     void saveSettings();
     void handleCharacterSetOptions();
@@ -75,10 +59,6 @@ private slots:
     void handleCopyButtonClick();
     void showHelp();
     void showAboutWindow();
-    void showPopupMenu();
-    void showPopupMenuAtCurrentRow();
-    void undo();
-    void redo();
 
 private:
     // Every command of the window runs through runCommand, which first stores an edit still open
@@ -93,48 +73,27 @@ private:
     void showFindField();
     void takeFoundString();
     void focusMasterPassword();
-    void followCurrentNode();
-    void execPopupMenu(const QPoint &globalPosition);
-    // The current string's settings: its own or its group's; empty when the global ones apply.
-    NodeSettings::InForce settingsInForce() const;
-    // The hash box and the count label show the settings in force: a string's own, or the
-    // global choice.
     void showSettingsInForce();
-    // The user picked a function in the hash box, which then shows the global choice.
+    // A pick in the hash box while it shows the global choice.
     void handleHashBoxChange(int index);
     void copyToClipboard(const QString &text);
 
-    // Undo history and the unsaved-edits and changed-file questions.
-    void createUndoActions();
+    // The unsaved-edits question and the saves it may run.
     bool writeStrings();
-    bool confirmOverwrite(const QString &fileName, FileSnapshot::Risk risk);
     bool confirmClose();
-    bool writeSettings();
 
     // The generated form stays out of every file but the window's own.
     const std::unique_ptr<Ui::MainWindow> form;
-    QMenu *stringsPopupMenu;
-    QAction *siteSettingsAction;
-    // Cut when the window goes, before the view that the settings in force are read through.
-    QList<QMetaObject::Connection> modelConnections;
     // The strings file and its tree.
     StringsDocument *stringsDocument;
     TreeModel *treeModel;
-    // The current node, through whatever proxy the view shows the tree.
-    std::unique_ptr<TreeSelection> treeSelection;
-    // Stores an in-place edit that is still open, before each command.
-    StringDelegate *stringDelegate;
-    FindField *findField;
-    // Null until the dialog is first needed.
-    CharacterSetSettings *characterSetSettings;
+    std::unique_ptr<SettingsInForcePanel> settingsPanel;
+    // Goes before the panel that shows what it reports.
+    std::unique_ptr<TreePane> pane;
+    std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
-    // The form's tool tip of the hash box, for when it shows the global choice again.
-    QString hashBoxToolTip;
     Clipboard *clipboard;
     QString dataDirectory;
-    QUndoStack undoStack;
-    // The hash function, character set and clipboard option of every string without its own.
-    GlobalSettings globalSettings;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
 };

@@ -2,7 +2,7 @@
 // edit into the undo history.
 #include "gui/stringdelegate.h"
 
-#include "gui/edittextcommand.h"
+#include "gui/treecommands.h"
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
@@ -69,8 +69,8 @@ void StringDelegate::setModelData(
     QStyledItemDelegate::setModelData(editor, model, index);
     const QVariant after = index.data(Qt::EditRole);
     if (after != before && m_undoStack && m_selection) {
-        m_undoStack->push(
-            new EditTextCommand(m_selection, m_selection->fromView(index), before, after));
+        m_undoStack->push(new ChangeValueCommand(QStringLiteral("Edit Text"), m_selection,
+            m_selection->fromView(index), ChangeValueCommand::Value::Text, before, after, true));
     }
 }
 

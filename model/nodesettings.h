@@ -4,6 +4,7 @@
 
 #include "core/sitesettings.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -31,3 +32,6 @@ struct NodeSettings
     };
     static InForce inForce(const TreeNode *node);
 };
+
+// Kept in undo steps beside the texts of the tree.
+Q_DECLARE_METATYPE(NodeSettings)

@@ -1,6 +1,6 @@
 // The make command of the main window: what the display holds afterwards and which warning appears.
 #include "capturedoutput.h"
-#include "globalchoice.h"
+#include "choosecharacterset.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"

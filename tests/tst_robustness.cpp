@@ -2,7 +2,7 @@
 // leak. The program keeps running and what the user saved stays readable.
 #include "capturedoutput.h"
 #include "core/settingsfile.h"
-#include "globalchoice.h"
+#include "choosecharacterset.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"

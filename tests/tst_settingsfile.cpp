@@ -1,6 +1,6 @@
 // The settings file: what each ini file gives, the round trip, and what the window does with it.
 #include "core/settingsfile.h"
-#include "globalchoice.h"
+#include "choosecharacterset.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"

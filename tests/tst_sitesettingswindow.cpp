@@ -12,7 +12,9 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +65,9 @@ private slots:
     void undoAndRedo();
     void saveSettingsKeepsTheGlobalChoice();
     void unreadableSettingsAreReported();
+    void hashOutsideTheListAfterOwnSettings();
+    void ownSettingsNeedAHashFunction();
+    void namesShowAsWritten();
 
 private:
     // The password the window makes for the node at path.
@@ -219,6 +224,99 @@ void TestSiteSettingsWindow::unreadableSettingsAreReported()
     QCOMPARE(passwordAt(fixture, {0, 0}),
         Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
     QCOMPARE(fixture.saved(), bytes);
+}
+
+// A settings file of a later version names a function outside the list: the box shows none. A
+// string with own settings shows its own function for a while, and leaves the global choice as it
+// was: a plain string warns, the quit question asks nothing and Save Settings keeps the number.
+void TestSiteSettingsWindow::hashOutsideTheListAfterOwnSettings()
+{
+    const QString settingsPath = SettingsFile::pathIn(dir->path());
+    const QByteArray laterVersion = "[General]\nSelectedHashfunction=14\n";
+    QVERIFY(writeAll(settingsPath, laterVersion));
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()),
+        "Mail\nBanking\t"
+            + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1() + "\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    auto *box = fixture.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    QCOMPARE(box->currentIndex(), -1);
+
+    fixture.setCurrent(fixture.at({1}));
+    QCOMPARE(box->currentIndex(), sha256);
+    QVERIFY(!box->isEnabled());
+    fixture.setCurrent(fixture.at({0}));
+    QCOMPARE(box->currentIndex(), -1);
+    QVERIFY(box->isEnabled());
+
+    fixture.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(master);
+    {
+        ModalWatcher watcher;
+        fixture.window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text,
+            QStringLiteral("The currently selected Hash function isn't recognized!"));
+    }
+    QVERIFY(fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))
+                ->toPlainText()
+                .isEmpty());
+
+    // Nothing was chosen: closing asks nothing, and the window closes.
+    {
+        ModalWatcher watcher;
+        QVERIFY(fixture.window.close());
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+    QVERIFY(fixture.showActive());
+    fixture.setCurrent(fixture.at({1}));
+    fixture.setCurrent(fixture.at({0}));
+    ModalWatcher watcher;
+    fixture.action("actionSaveSettings")->trigger();
+    QCOMPARE(SettingsFile::load(settingsPath).hashIndex, 14);
+}
+
+// With no global function chosen, own settings start without one, and OK waits for a choice:
+// the field never holds an empty hash.
+void TestSiteSettingsWindow::ownSettingsNeedAHashFunction()
+{
+    QVERIFY(writeAll(SettingsFile::pathIn(dir->path()), "[General]\nSelectedHashfunction=14\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    bool okWithoutHash = true;
+    setSettings(fixture, {0}, [&okWithoutHash](QWidget *modal) {
+        auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
+        dialog->ownButton()->setChecked(true);
+        QCOMPARE(dialog->hashBox()->currentIndex(), -1);
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        okWithoutHash = ok->isEnabled();
+        dialog->hashBox()->setCurrentIndex(sha256);
+        ok->click();
+    });
+    QVERIFY(!okWithoutHash);
+    const QByteArray saved = fixture.saved();
+    QVERIFY2(!saved.contains("hash= "), saved.constData());
+    QVERIFY2(saved.startsWith("Mail\tSHA-256, no symbols\t\xa7\xa7varnik hash=SHA-256 "),
+        saved.constData());
+}
+
+// A "&" in a string's name is part of it, not a mnemonic.
+void TestSiteSettingsWindow::namesShowAsWritten()
+{
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()),
+        "R&D team\t" + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
+            + "\n    Lab\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    QString shown;
+    setSettings(fixture, {0, 0}, [&shown](QWidget *modal) {
+        auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
+        // What the user sees: each "&&" one "&", a single "&" only a mnemonic's mark.
+        shown = dialog->aboveButton()->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&');
+        shown.replace(u'\x01', u'&');
+        dialog->reject();
+    });
+    QCOMPARE(shown, QStringLiteral("Use the settings of \"R&D team\""));
 }
 
 QTEST_MAIN(TestSiteSettingsWindow)

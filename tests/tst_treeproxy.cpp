@@ -3,6 +3,7 @@
 // the same row in the model, and an edit leaves the current node where the user put it.
 #include "core/derivation.h"
 #include "gui/charactersetsettings.h"
+#include "gui/treepane.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -52,7 +53,7 @@ struct ProxyFixture : WindowFixture
         filter.setFilterRegularExpression(QRegularExpression(
             QStringLiteral("g|No data"), QRegularExpression::CaseInsensitiveOption));
         filter.setSourceModel(model);
-        window.showTreeThrough(&filter);
+        window.treePane()->showTreeThrough(&filter);
     }
 
     QModelIndex currentInModel() const { return filter.mapToSource(current()); }
@@ -213,7 +214,7 @@ void TestTreeProxy::editLeavesCurrentWhereMoved()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "gin\ngum\n"));
     ProxyFixture f(dir.path());
     if (!throughFilter)
-        f.window.showTreeThrough(nullptr);
+        f.window.treePane()->showTreeThrough(nullptr);
     QVERIFY(f.showActive());
     const auto shown = [&](int row) {
         return throughFilter ? f.filter.mapFromSource(f.model->index(row, 0))

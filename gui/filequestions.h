@@ -1,0 +1,22 @@
+// The questions and warnings about the two files as they stand on disk: one the program could not
+// read whole at start, one changed by another program or holding what the program did not read
+// before a save overwrites it.
+#pragma once
+
+#include "core/filesnapshot.h"
+
+class QString;
+class QWidget;
+class ReadingReport;
+
+class FileQuestions
+{
+public:
+    enum class File { Strings, Settings };
+
+    // True when the file may be overwritten: nothing is at risk, or the user chose Save.
+    static bool confirmOverwrite(
+        QWidget *parent, File file, const QString &fileName, FileSnapshot::Risk risk);
+    // Names what could not be read as the files stand; nothing when the report is empty.
+    static void warnAboutUnread(QWidget *parent, const ReadingReport &report);
+};
