@@ -12,6 +12,19 @@
 #include <functional>
 #include <memory>
 
+// Root "h" with A{a}, B, C.
+inline std::unique_ptr<TreeNode> makeFixture()
+{
+    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
+    root->insertChildNodes(0, 3, 1);
+    root->childAt(0)->setValue(0, QStringLiteral("A"));
+    root->childAt(1)->setValue(0, QStringLiteral("B"));
+    root->childAt(2)->setValue(0, QStringLiteral("C"));
+    root->childAt(0)->insertChildNodes(0, 1, 1);
+    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
+    return root;
+}
+
 // The children of node as "A{B{G}},D"; several values of a node are joined by "|".
 inline QString dumpChildren(const TreeNode *node)
 {

@@ -56,19 +56,6 @@ QByteArray loadAndSave(const QByteArray &bytes, QString *firstValue = nullptr)
     return written(model.rootNode());
 }
 
-// Root "h" with A{a}, B, C.
-std::unique_ptr<TreeNode> makeFixture()
-{
-    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
-    root->insertChildNodes(0, 3, 1);
-    root->childAt(0)->setValue(0, QStringLiteral("A"));
-    root->childAt(1)->setValue(0, QStringLiteral("B"));
-    root->childAt(2)->setValue(0, QStringLiteral("C"));
-    root->childAt(0)->insertChildNodes(0, 1, 1);
-    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
-    return root;
-}
-
 // The risk that a save with the first state would see in a file found as the second.
 FileSnapshot::Risk risk(const FileSnapshot &known, const FileSnapshot &onDisk)
 {
