@@ -1,6 +1,8 @@
 // What the program last read from or wrote to one of its files.
 #include "core/filesnapshot.h"
 
+#include "core/savetarget.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,21 +14,39 @@ FileSnapshot::FileSnapshot(const QByteArray &digest)
 
 FileSnapshot FileSnapshot::of(const QString &fileName)
 {
-    const QFileInfo info(fileName);
+    const QString target = SaveTarget::resolve(fileName);
+    const auto withTarget = [&target](FileSnapshot snapshot) {
+        snapshot.setTarget(target);
+        return snapshot;
+    };
+    const QFileInfo info(target);
     if (!info.exists())
-        return FileSnapshot();
+        return withTarget(FileSnapshot());
     // A FIFO would hold the program until some other program wrote to it.
-    QFile file(fileName);
+    QFile file(target);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return FileSnapshot(QByteArray());
+        return withTarget(FileSnapshot(QByteArray()));
     QCryptographicHash digest(digestAlgorithm);
     if (!digest.addData(&file))
-        return FileSnapshot(QByteArray());
-    return FileSnapshot(digest.result());
+        return withTarget(FileSnapshot(QByteArray()));
+    return withTarget(FileSnapshot(digest.result()));
+}
+
+QString FileSnapshot::target() const
+{
+    return m_target;
+}
+
+void FileSnapshot::setTarget(const QString &path)
+{
+    m_target = path;
 }
 
 FileSnapshot::Risk FileSnapshot::riskOfOverwriting(const FileSnapshot &onDisk) const
 {
+    // Whatever is there now, the save writes the file that was read, and not where the name leads.
+    if (!m_target.isEmpty() && !onDisk.m_target.isEmpty() && onDisk.m_target != m_target)
+        return Risk::Redirected;
     // A file deleted since, or never there, holds nothing to lose.
     if (!onDisk.m_exists)
         return Risk::None;

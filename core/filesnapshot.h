@@ -17,6 +17,9 @@ public:
         // The file holds bytes that the program never read: reading failed or a NUL byte cut the
         // text short.
         UnreadContent,
+        // The name now leads to another file than the one read: a link that took the file's
+        // place, a link that leads elsewhere, or a file that took a link's place.
+        Redirected,
     };
 
     // The digest that tells whether a file is still the one read or written. A digest and not the
@@ -32,13 +35,20 @@ public:
     // for a file whose contents were not all read.
     explicit FileSnapshot(const QByteArray &digest);
 
-    // The file as it is on disk now: no file, one that cannot be read, or its digest.
+    // The file as it is on disk now, where the name leads through any links: no file, one that
+    // cannot be read, or its digest.
     static FileSnapshot of(const QString &fileName);
+
+    // The file the name led to, through any links, when it was read: the file a save writes.
+    // Empty when no name was looked at.
+    QString target() const;
+    void setTarget(const QString &path);
 
     // What overwriting the file, found on disk as onDisk, would lose of what this snapshot knew.
     Risk riskOfOverwriting(const FileSnapshot &onDisk) const;
 
 private:
     bool m_exists = false;
+    QString m_target;
     QByteArray m_digest;
 };

@@ -24,8 +24,15 @@ public:
     ReadingReport load();
     // Asks nothing: the caller asks first about riskOfSaving().
     SaveResult save();
+    // The file read, through any links, which a save writes whatever the name leads to now.
+    QString target() const { return m_snapshot.target(); }
+    // Where the file's name leads now.
+    QString leadsTo() const;
     // What a save would lose of the file on disk now.
     FileSnapshot::Risk riskOfSaving() const;
+    // Puts a copy that a cut-short save left in the file's place and reads it; false, with the
+    // reason, when the copy stays a copy.
+    bool restore(const QString &copy, QString *reason);
     // A choice that makes other passwords than the file last read or written would.
     bool unsaved() const;
 

@@ -1,6 +1,10 @@
 // What the program could not read as a file stands, for the one warning at start.
 #include "core/readingreport.h"
 
+#include "core/savetarget.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 void ReadingReport::add(const QString &fileName, Finding finding, int count, const QString &detail)
@@ -13,9 +17,34 @@ void ReadingReport::add(const ReadingReport &other)
     m_entries.append(other.m_entries);
 }
 
+void ReadingReport::addLeftoverCopies(const QString &fileName, const QString &target)
+{
+    const QStringList copies = SaveTarget::leftoverCopies(target);
+    if (copies.isEmpty())
+        return;
+    QFile file(target);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (const QString &copy : copies) {
+        QFile leftover(copy);
+        const bool same
+            = leftover.open(QIODevice::ReadOnly) && file.isOpen() && leftover.readAll() == bytes;
+        add(fileName, same ? Finding::FinishedCopy : Finding::LeftoverCopy, 0, copy);
+    }
+}
+
 bool ReadingReport::isEmpty() const
 {
     return m_entries.isEmpty();
+}
+
+QList<QPair<QString, QString>> ReadingReport::restorableCopies() const
+{
+    QList<QPair<QString, QString>> copies;
+    for (const Entry &entry : m_entries) {
+        if (entry.finding == Finding::LeftoverCopy)
+            copies.append({entry.detail, entry.fileName});
+    }
+    return copies;
 }
 
 QString ReadingReport::text() const
@@ -66,6 +95,20 @@ QString ReadingReport::text() const
                                          "The own settings make the password as before; a save "
                                          "puts the note before them.")
                               .arg(entry.detail, entry.fileName);
+            break;
+        case Finding::LeftoverCopy:
+            paragraphs << QStringLiteral("A save was cut short: %1 holds all that it saved, and "
+                                         "%2 may hold what was there before or only a part of the "
+                                         "new bytes. Restore puts the copy in its place; "
+                                         "otherwise Varnik shows %2 as it stands and keeps the "
+                                         "copy.")
+                              .arg(QFileInfo(entry.detail).fileName(), entry.fileName);
+            break;
+        case Finding::FinishedCopy:
+            paragraphs << QStringLiteral("A save was cut short after it had written %2 whole: %2 "
+                                         "shows what it saved, and %1 holds the same. Delete %1 "
+                                         "when you like.")
+                              .arg(QFileInfo(entry.detail).fileName(), entry.fileName);
             break;
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class ReadingReport
@@ -21,12 +22,21 @@ public:
         UnreadableOwnSettings,
         // A note after the own settings on a string's line: detail names the strings.
         NoteAfterOwnSettings,
+        // A complete copy that a save cut short left beside the file, with other bytes than the
+        // file: detail names the copy, which the user may restore.
+        LeftoverCopy,
+        // Such a copy with the same bytes as the file: the save was written whole.
+        FinishedCopy,
     };
 
     void add(
         const QString &fileName, Finding finding, int count = 0, const QString &detail = QString());
     void add(const ReadingReport &other);
+    // The copies that saves cut short left beside target, the file the name fileName leads to.
+    void addLeftoverCopies(const QString &fileName, const QString &target);
     bool isEmpty() const;
+    // The copies that a start may restore in their files' place, as (copy, file name) pairs.
+    QList<QPair<QString, QString>> restorableCopies() const;
     // One paragraph per finding, each with what the user can do about it.
     QString text() const;
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <limits>
@@ -145,34 +146,41 @@ ReadingReport SettingsFile::readingReport(const QString &fileName)
     return report;
 }
 
-SaveResult SettingsFile::save(const QString &fileName, const Values &values, FileSnapshot *written)
+SaveResult SettingsFile::save(const QString &fileName, const Values &values, FileSnapshot *snapshot)
 {
-    // Through a symbolic link the linked file is replaced, and the link stays. The values go into
-    // a copy of the file, so that keys and sections of others stay as QSettings keeps them, and
-    // the copy then takes the old file's place.
-    const QString target = SaveTarget::resolve(fileName);
-    const QString fresh = SaveTarget::freshNameFor(target);
-    QFile::remove(fresh);
-    const bool copied = QFileInfo(target).isFile() && parses(target) && QFile::copy(target, fresh);
+    const QString path = snapshot && !snapshot->target().isEmpty() ? snapshot->target()
+                                                                    : SaveTarget::resolve(fileName);
+    // QSettings changes a copy of the file in a folder of this process's own, so that keys and
+    // sections of others stay as QSettings keeps them; the bytes it writes are then saved whole.
+    // A link that has taken the name since the file was read gives nothing to that copy.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return SaveResult::failure(scratch.errorString());
+    const QString fresh = scratch.filePath(QStringLiteral("varnik.ini"));
+    const QFileInfo old(path);
+    const bool copied
+        = old.isFile() && !old.isSymLink() && parses(path) && QFile::copy(path, fresh);
     // QSettings still writes over a file that it could not parse, but it keeps reporting that
-    // file's FormatError, which hides whether the write worked; and it may know the old file from
-    // its cache and not parse it at all. Such a file is left out, and the values written anew.
+    // file's FormatError, which hides whether the write worked. Such a file is left out, and the
+    // values written anew.
     bool stored = writeValues(fresh, values);
     if (!stored && copied) {
         QFile::remove(fresh);
         stored = writeValues(fresh, values);
     }
-    if (!stored) {
-        QFile::remove(fresh);
+    if (!stored)
         return SaveResult::failure(reasonFor(fresh));
+    QFile bytes(fresh);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return SaveResult::failure(bytes.errorString());
+    const QByteArray content = bytes.readAll();
+    SaveTarget save(path);
+    if (!save.open() || save.device()->write(content) != content.size() || !save.commit())
+        return SaveResult::failure(save.errorString());
+    // The snapshot is of the bytes written, so no other program's write since can pass for them.
+    if (snapshot) {
+        *snapshot = FileSnapshot(QCryptographicHash::hash(content, FileSnapshot::digestAlgorithm));
+        snapshot->setTarget(path);
     }
-    // The bytes are known before the file takes its place, so no other program's write in
-    // between can pass for them.
-    const FileSnapshot snapshot = FileSnapshot::of(fresh);
-    QString reason;
-    if (!SaveTarget::replace(fresh, target, &reason))
-        return SaveResult::failure(reason);
-    if (written)
-        *written = snapshot;
     return SaveResult::success();
 }

@@ -30,7 +30,9 @@ public:
     // What load could not read as the file stands: a file that is there but not a regular file,
     // or not readable.
     static ReadingReport readingReport(const QString &fileName);
-    // Writes all keys and flushes them. On success, written becomes the snapshot of the new file.
+    // Writes all keys and flushes them. It writes the file that *snapshot was read from, whatever
+    // fileName leads to now; without one, where fileName leads. On success, *snapshot becomes
+    // that of the new file.
     static SaveResult save(
-        const QString &fileName, const Values &values, FileSnapshot *written = nullptr);
+        const QString &fileName, const Values &values, FileSnapshot *snapshot = nullptr);
 };

@@ -3,16 +3,30 @@
 
 #include "core/readingreport.h"
 
+#include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 
-bool FileQuestions::confirmOverwrite(
-    QWidget *parent, File file, const QString &fileName, FileSnapshot::Risk risk)
+bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &fileName,
+    FileSnapshot::Risk risk, const QString &leadsTo, const QString &read)
 {
     if (risk == FileSnapshot::Risk::None)
         return true;
     const bool strings = file == File::Strings;
     const QString shown = strings ? QStringLiteral("the strings shown here")
                                   : QStringLiteral("the settings chosen here");
+    if (risk == FileSnapshot::Risk::Redirected) {
+        const QString text
+            = QStringLiteral("%1 now leads to %2, not to %3, the file Varnik read. Save writes "
+                             "%4 to %3 and leaves %2 as it is.")
+                  .arg(fileName, QDir::toNativeSeparators(leadsTo), QDir::toNativeSeparators(read),
+                      shown);
+        return QMessageBox::warning(parent,
+                   strings ? QStringLiteral("Strings File Leads Elsewhere")
+                           : QStringLiteral("Settings File Leads Elsewhere"),
+                   text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+            == QMessageBox::Save;
+    }
     const QString text = risk == FileSnapshot::Risk::ChangedOnDisk
         ? QStringLiteral("%1 was changed by another program since Varnik read it. "
                          "Overwrite it with %2?")
@@ -27,14 +41,25 @@ bool FileQuestions::confirmOverwrite(
         == QMessageBox::Save;
 }
 
-void FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report)
+bool FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report)
 {
     if (report.isEmpty())
-        return;
+        return false;
     const QString text = QStringLiteral("Varnik did not read everything as the files stand. It "
                                         "shows what it read, and asks before a save overwrites "
                                         "what it did not.\n\n%1")
                              .arg(report.text());
-    QMessageBox::warning(
-        parent, QStringLiteral("Files Not Read as They Stand"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Files Not Read as They Stand"), text,
+        QMessageBox::NoButton, parent);
+    if (report.restorableCopies().isEmpty()) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+    // Nothing removes a copy without the user's word; by default it takes the file's place.
+    QPushButton *restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Keep Both"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
 }

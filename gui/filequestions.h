@@ -14,9 +14,11 @@ class FileQuestions
 public:
     enum class File { Strings, Settings };
 
-    // True when the file may be overwritten: nothing is at risk, or the user chose Save.
-    static bool confirmOverwrite(
-        QWidget *parent, File file, const QString &fileName, FileSnapshot::Risk risk);
-    // Names what could not be read as the files stand; nothing when the report is empty.
-    static void warnAboutUnread(QWidget *parent, const ReadingReport &report);
+    // True when the file may be overwritten: nothing is at risk, or the user chose Save. leadsTo
+    // is where the file's name leads now, read the file that was read and that a save writes.
+    static bool confirmOverwrite(QWidget *parent, File file, const QString &fileName,
+        FileSnapshot::Risk risk, const QString &leadsTo, const QString &read);
+    // Names what could not be read as the files stand; nothing when the report is empty. True
+    // when the user chose to restore the copies that the report offers.
+    static bool warnAboutUnread(QWidget *parent, const ReadingReport &report);
 };

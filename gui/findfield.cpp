@@ -44,11 +44,11 @@ void collectExpanded(const QTreeView *tree, const TreeSelection *selection,
 
 } // namespace
 
-FindField::FindField(const TreeSelection *selection, QTreeView *tree)
+FindField::FindField(const TreeSelection *selection, QTreeView *tree, FindProxyModel *proxy)
     : QLineEdit(tree)
     , m_selection(selection)
     , m_tree(tree)
-    , m_proxy(new FindProxyModel(this))
+    , m_proxy(proxy)
     , m_noMatch(new QLabel(noMatchText(), this))
 {
     setObjectName(QStringLiteral("findField"));
@@ -81,9 +81,7 @@ void FindField::openFind(const QString &text)
         m_expanded.clear();
         collectExpanded(m_tree, m_selection, QModelIndex(), &m_expanded);
         m_currentBefore = m_selection->current();
-        m_proxy->setSourceModel(m_selection->model());
         m_open = true;
-        emit proxyChanged(m_proxy);
         place();
         show();
     }
@@ -106,10 +104,8 @@ void FindField::closeFind()
         m_tree->setFocus(Qt::OtherFocusReason);
     m_open = false;
     hide();
-    emit proxyChanged(nullptr);
-    m_proxy->setSourceModel(nullptr);
-    for (const QPersistentModelIndex &index : std::as_const(m_expanded))
-        m_tree->expand(m_selection->toView(index));
+    m_proxy->setFindText(QString());
+    restoreExpanded();
     m_expanded.clear();
     m_currentBefore = QPersistentModelIndex();
     m_selection->setCurrent(current);
@@ -126,9 +122,7 @@ void FindField::filter()
         m_tree->expandAll();
     } else {
         // Without a text the tree shows as it did before the field opened.
-        m_tree->collapseAll();
-        for (const QPersistentModelIndex &index : std::as_const(m_expanded))
-            m_tree->expand(m_selection->toView(index));
+        restoreExpanded();
     }
     QModelIndex match;
     if (finding) {
@@ -143,6 +137,13 @@ void FindField::filter()
     m_noMatch->setVisible(none);
     setAccessibleDescription(none ? noMatchText() : QString());
     showCurrent();
+}
+
+void FindField::restoreExpanded()
+{
+    m_tree->collapseAll();
+    for (const QPersistentModelIndex &index : std::as_const(m_expanded))
+        m_tree->expand(m_selection->toView(index));
 }
 
 void FindField::moveToMatch(bool down)

@@ -9,7 +9,6 @@
 #include <QPersistentModelIndex>
 
 class FindProxyModel;
-class QAbstractProxyModel;
 class QLabel;
 class QTreeView;
 class TreeSelection;
@@ -19,8 +18,9 @@ class FindField : public QLineEdit
     Q_OBJECT
 
 public:
-    // The field lives in the tree view, whose current node it moves through the selection.
-    FindField(const TreeSelection *selection, QTreeView *tree);
+    // The field lives in the tree view, which shows the tree through proxy for good, and whose
+    // current node it moves through the selection.
+    FindField(const TreeSelection *selection, QTreeView *tree, FindProxyModel *proxy);
 
     bool isOpen() const;
     // Shows the field with the text and filters the tree by it; an open field takes the text in
@@ -34,8 +34,6 @@ public:
     static QString noMatchText();
 
 signals:
-    // The view is to show the tree through this proxy; null shows the tree's model itself.
-    void proxyChanged(QAbstractProxyModel *proxy);
     // Enter took the current match; the field has closed.
     void taken();
 
@@ -47,6 +45,9 @@ protected:
 
 private:
     void filter();
+    // Collapses the tree, then expands what the whole tree showed expanded before the field
+    // opened.
+    void restoreExpanded();
     void moveToMatch(bool down);
     void showCurrent();
     void place();

@@ -1,4 +1,4 @@
-// The filter that the find field puts between the tree view and the tree.
+// The filter between the tree view and the tree.
 #include "gui/findproxymodel.h"
 
 FindProxyModel::FindProxyModel(QObject *parent)
@@ -28,6 +28,13 @@ bool FindProxyModel::isMatch(const QModelIndex &index) const
 {
     return index.isValid() && !m_findText.isEmpty()
         && index.data(Qt::DisplayRole).toString().contains(m_findText, Qt::CaseInsensitive);
+}
+
+bool FindProxyModel::hasChildren(const QModelIndex &parent) const
+{
+    if (m_findText.isEmpty() && sourceModel())
+        return sourceModel()->hasChildren(mapToSource(parent));
+    return QSortFilterProxyModel::hasChildren(parent);
 }
 
 bool FindProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

@@ -1,5 +1,6 @@
-// The filter that the find field puts between the tree view and the tree: the strings that contain
-// the text typed, at any depth, and the groups that lead to them.
+// The filter between the tree view and the tree, there for good so that the view's model never
+// changes: with a find text, the strings that contain it, at any depth, and the groups that lead
+// to them; without one, every node.
 #pragma once
 
 #include <QSortFilterProxyModel>
@@ -17,6 +18,11 @@ public:
     // True when the node's own text contains the find text, whatever its case; an index of this
     // proxy or of its source.
     bool isMatch(const QModelIndex &index) const;
+
+    // Without a find text every child shows: the answer comes from the tree, without the mapping
+    // of the children that the filter would build for each group the view lays out, which
+    // slowed a start with 100,000 strings by a sixth.
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

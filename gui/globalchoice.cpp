@@ -24,6 +24,14 @@ ReadingReport GlobalChoice::load()
     return report;
 }
 
+bool GlobalChoice::restore(const QString &copy, QString *reason)
+{
+    if (!m_settings.restore(copy, reason))
+        return false;
+    m_clearClipboardAction->setChecked(m_settings.clearClipboardAfter30Seconds());
+    return true;
+}
+
 CharacterSetSettings *GlobalChoice::characterSetDialog()
 {
     if (!m_dialog) {
@@ -57,8 +65,9 @@ SiteSettings GlobalChoice::siteSettings() const
 
 bool GlobalChoice::save()
 {
-    if (!FileQuestions::confirmOverwrite(
-            m_window, FileQuestions::File::Settings, SettingsFile::name, m_settings.riskOfSaving()))
+    if (!FileQuestions::confirmOverwrite(m_window, FileQuestions::File::Settings,
+            SettingsFile::name, m_settings.riskOfSaving(), m_settings.leadsTo(),
+            m_settings.target()))
         return false;
     const SaveResult result = m_settings.save();
     if (!result.saved) {

@@ -20,9 +20,13 @@ public:
     // window parents the dialog and the messages.
     GlobalChoice(const QString &directory, QAction *clearClipboardAction, QWidget *window);
 
-    // Reads the settings file; says what could not be read as it stands.
+    // Reads the settings file; says what could not be read as it stands, and names copies that
+    // saves cut short left beside it.
     ReadingReport load();
     const GlobalSettings &settings() const { return m_settings; }
+    // Puts a copy that a cut-short save left in the file's place and reads it; false, with the
+    // reason, when the copy stays a copy.
+    bool restore(const QString &copy, QString *reason);
 
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
     // start-up more than all of the main window's form.

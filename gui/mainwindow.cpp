@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextCursor>
@@ -146,7 +147,30 @@ TreePane *MainWindow::treePane() const
 
 void MainWindow::warnAboutUnreadFiles()
 {
-    FileQuestions::warnAboutUnread(this, std::exchange(unreadReport, ReadingReport()));
+    const ReadingReport report = std::exchange(unreadReport, ReadingReport());
+    if (FileQuestions::warnAboutUnread(this, report))
+        restoreCopies(report.restorableCopies());
+}
+
+void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
+{
+    for (const auto &[copy, fileName] : copies) {
+        const bool strings = fileName == StringsFile::name;
+        QString reason;
+        const bool restored = strings ? stringsDocument->restore(copy, &reason)
+                                      : choice->restore(copy, &reason);
+        if (!restored) {
+            QMessageBox::warning(this, QStringLiteral("Error"),
+                QStringLiteral("%1 could not be restored!\n%2")
+                    .arg(QFileInfo(copy).fileName(), reason),
+                QMessageBox::Ok);
+        } else if (strings) {
+            // The tree shown is the one restored: the steps before it undo nothing of it.
+            pane->undoStack()->clear();
+        } else {
+            showSettingsInForce();
+        }
+    }
 }
 
 void MainWindow::addCommandKey(
@@ -287,8 +311,8 @@ void MainWindow::showAboutWindow()
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
 bool MainWindow::writeStrings()
 {
-    if (!FileQuestions::confirmOverwrite(
-            this, FileQuestions::File::Strings, StringsFile::name, stringsDocument->riskOfSaving()))
+    if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings, StringsFile::name,
+            stringsDocument->riskOfSaving(), stringsDocument->leadsTo(), stringsDocument->target()))
         return false;
     const SaveResult result = stringsDocument->save();
     if (!result.saved) {

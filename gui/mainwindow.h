@@ -80,6 +80,8 @@ private:
 
     // The unsaved-edits question and the saves it may run.
     bool writeStrings();
+    // Puts copies that saves cut short left in their files' place, and shows the files anew.
+    void restoreCopies(const QList<QPair<QString, QString>> &copies);
     bool confirmClose();
 
     // The generated form stays out of every file but the window's own.

@@ -7,6 +7,16 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTextDocument>
+
+namespace {
+// A tool tip takes text that looks like markup as rich text: a string's name would draw as markup
+// and load the images it names.
+QString plainToolTip(const QString &text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+} // namespace
 
 SettingsInForcePanel::SettingsInForcePanel(
     QComboBox *hashBox, QLabel *countLabel, const QKeySequence &siteSettingsKey)
@@ -24,11 +34,11 @@ void SettingsInForcePanel::show(const NodeSettings::InForce &inForce, const Glob
     if (inForce.settings) {
         m_hashBox->setEnabled(false);
         m_hashBox->setCurrentIndex(inForce.settings->hashIndex);
-        m_hashBox->setToolTip(
+        m_hashBox->setToolTip(plainToolTip(
             QStringLiteral("The settings of \"%1\" make this password: %2. "
                            "Strings > Settings for This String… (%3) changes them.")
                 .arg(inForce.source->value(0).toString(), inForce.settings->description(),
-                    m_siteSettingsKey.toString(QKeySequence::NativeText)));
+                    m_siteSettingsKey.toString(QKeySequence::NativeText))));
     } else {
         // No current entry while the settings file names a function outside the list.
         m_hashBox->setCurrentIndex(global.hashIndex().value_or(-1));
@@ -38,9 +48,10 @@ void SettingsInForcePanel::show(const NodeSettings::InForce &inForce, const Glob
     const int count = CharacterSet::characterCount(
         inForce.settings ? inForce.settings->selection : global.selection());
     m_countLabel->setText(QStringLiteral("Current Character Set: %1 characters in use").arg(count));
-    m_countLabel->setToolTip(inForce.settings
-            ? QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString())
-            : QString());
+    m_countLabel->setToolTip(
+        inForce.settings ? plainToolTip(
+            QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString()))
+                         : QString());
 }
 
 bool SettingsInForcePanel::showsGlobalChoice() const

@@ -2,13 +2,13 @@
 #include "gui/treepane.h"
 
 #include "gui/findfield.h"
+#include "gui/findproxymodel.h"
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treecommands.h"
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
-#include <QAbstractProxyModel>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -30,6 +30,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     , m_siteSettingsAction(new QAction(QStringLiteral("Settings for This String…"), window))
     , m_popupMenu(std::make_unique<QMenu>())
     , m_selection(std::make_unique<TreeSelection>(model, tree))
+    , m_proxy(new FindProxyModel(tree))
 {
     m_popupMenu->addAction(actions.insertRow);
     m_popupMenu->addAction(actions.insertChild);
@@ -42,15 +43,19 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_siteSettingsAction);
 
-    m_tree->setModel(model);
+    m_proxy->setSourceModel(model);
+    m_tree->setModel(m_proxy);
     m_delegate = new StringDelegate(&m_undoStack, m_selection.get(), m_tree);
     m_tree->setItemDelegate(m_delegate);
-    m_findField = new FindField(m_selection.get(), m_tree);
-    connect(m_findField, &FindField::proxyChanged, this, &TreePane::showTreeThrough);
+    m_findField = new FindField(m_selection.get(), m_tree, m_proxy);
     for (int column = 0; column < model->columnCount(QModelIndex()); ++column)
         m_tree->resizeColumnToContents(column);
 
-    followCurrentNode();
+    // A node can become current without being selected, as the first one does on Tab.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &TreePane::updateActions);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &TreePane::settingsInForceChanged);
     connectCommand(actions.menu, &TreePane::updateActions);
     m_tree->installEventFilter(this);
     // Desktops other than Windows turn only the menu key into a menu request.
@@ -65,9 +70,12 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     connectCommand(actions.insertChild, &TreePane::insertChild);
     connectCommand(m_siteSettingsAction, &TreePane::editSiteSettings);
     // Undo, redo and the current node's moves all change the settings in force.
+    // A row the view no longer shows, removed or filtered out, takes the current node with it
+    // and the view says nothing when the row was one of its children's: no string is current.
     m_modelConnections = {
         connect(model, &QAbstractItemModel::dataChanged, this, &TreePane::settingsInForceChanged),
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
+        connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::updateActions),
+        connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
     };
     createUndoActions(window);
     updateActions();
@@ -128,30 +136,10 @@ void TreePane::connectCommand(QObject *sender, void (TreePane::*command)())
         connect(menu, &QMenu::aboutToShow, this, run);
 }
 
-void TreePane::showTreeThrough(QAbstractProxyModel *proxy)
-{
-    if (proxy)
-        m_tree->setModel(proxy);
-    else
-        m_tree->setModel(m_model);
-    followCurrentNode();
-    updateActions();
-}
-
 void TreePane::showFindField()
 {
     m_findField->openFind(m_findField->isOpen() ? m_findField->text() : QString());
     m_findField->selectAll();
-}
-
-void TreePane::followCurrentNode()
-{
-    // A node can become current without being selected, as the first one does on Tab. Setting a
-    // model gives the view a new selection model.
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &TreePane::updateActions);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &TreePane::settingsInForceChanged);
 }
 
 void TreePane::updateActions()

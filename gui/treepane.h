@@ -12,7 +12,7 @@
 #include <memory>
 
 class FindField;
-class QAbstractProxyModel;
+class FindProxyModel;
 class QAction;
 class QMenu;
 class QTreeView;
@@ -54,8 +54,6 @@ public:
     // as typed, so the command sees it in the tree, in the derived password and in the saved
     // file, as if the user had left the editor first.
     void runCommand(const std::function<void()> &command);
-    // Shows the tree through a proxy (a filter) over the model; null shows the model itself.
-    void showTreeThrough(QAbstractProxyModel *proxy);
     void showFindField();
     void updateActions();
 
@@ -69,7 +67,6 @@ protected:
 
 private:
     void connectCommand(QObject *sender, void (TreePane::*command)());
-    void followCurrentNode();
     void createUndoActions(QWidget *window);
     void insertChild();
     void insertRow();
@@ -91,6 +88,9 @@ private:
     QUndoStack m_undoStack;
     // The current node, through whatever proxy the view shows the tree.
     std::unique_ptr<TreeSelection> m_selection;
+    // The view's one model: a selection model of its own stays with it, and a screen reader never
+    // reads through a model the view no longer shows.
+    FindProxyModel *m_proxy;
     // Stores an in-place edit that is still open, before each command.
     StringDelegate *m_delegate;
     FindField *m_findField;

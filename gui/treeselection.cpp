@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace {
 
@@ -61,6 +62,12 @@ void TreeSelection::setCurrent(const QModelIndex &index) const
     QItemSelectionModel *selection = m_view->selectionModel();
     if (selection->currentIndex() != target)
         selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    // The current row is one the user can see. Explicitly: while the view animates an expansion
+    // or a collapse, scrolling to a row expands nothing.
+    if (auto *tree = qobject_cast<QTreeView *>(m_view)) {
+        for (QModelIndex parent = target.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+    }
 }
 
 QModelIndex TreeSelection::fromView(const QModelIndex &viewIndex) const

@@ -17,8 +17,9 @@ public:
     TreeModel *model() const;
     // The current node, or the invalid index when none is current or the view hides it.
     QModelIndex current() const;
-    // Makes the node current and the only one selected, unless it is current already; the
-    // invalid index, or a node the view does not show, leaves none current.
+    // Makes the node current and the only one selected, unless it is current already, and
+    // expands its parents; the invalid index, or a node the view does not show, leaves none
+    // current.
     void setCurrent(const QModelIndex &index) const;
 
     // An index of the view's model as the tree's model knows it, and back.

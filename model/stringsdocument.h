@@ -29,8 +29,15 @@ public:
     // What was not read as the file stands.
     const ReadingReport &readingReport() const { return m_report; }
 
+    // The file read, through any links, which a save writes whatever the name leads to now.
+    QString target() const { return m_snapshot.target(); }
+    // Where the file's name leads now.
+    QString leadsTo() const;
     // What a save would lose of the file on disk now.
     FileSnapshot::Risk riskOfSaving() const;
+    // Puts a copy that a cut-short save left in the file's place and shows the tree it holds, in
+    // place of the one shown; false, with the reason, when the copy stays a copy.
+    bool restore(const QString &copy, QString *reason);
     // Asks nothing: the caller asks first about riskOfSaving().
     SaveResult save();
 

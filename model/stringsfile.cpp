@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
@@ -53,18 +52,24 @@ bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 // the first NUL byte, and what was read before a failed read.
 FileSnapshot readFile(const QString &fileName, QString *text, ReadingReport *report)
 {
-    const QFileInfo info(fileName);
+    // The file is read where the name leads now, and the state keeps that place for the save.
+    const QString target = SaveTarget::resolve(fileName);
+    const QFileInfo info(target);
+    const auto withTarget = [&target](FileSnapshot snapshot) {
+        snapshot.setTarget(target);
+        return snapshot;
+    };
     const auto unread = [&](ReadingReport::Finding finding) {
-        report->add(info.fileName(), finding);
-        return FileSnapshot(QByteArray());
+        report->add(QFileInfo(fileName).fileName(), finding);
+        return withTarget(FileSnapshot(QByteArray()));
     };
     if (!info.exists())
-        return FileSnapshot();
+        return withTarget(FileSnapshot());
     // Only a regular file is opened: a FIFO would hold the start until some program wrote to it,
     // and a device or a directory holds no strings. Its contents count as unread.
     if (!info.isFile())
         return unread(ReadingReport::Finding::NotAFile);
-    QFile file(fileName);
+    QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         return unread(ReadingReport::Finding::Unreadable);
     text->reserve(file.size());
@@ -76,7 +81,7 @@ FileSnapshot readFile(const QString &fileName, QString *text, ReadingReport *rep
         if (count < 0)
             return unread(ReadingReport::Finding::Unreadable);
         if (count == 0)
-            return FileSnapshot(digest.result());
+            return withTarget(FileSnapshot(digest.result()));
         digest.addData(QByteArrayView(block.constData(), count));
         // Bytes after the NUL byte were never read into the tree: the file is not known whole.
         if (textEnded)
@@ -387,31 +392,28 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
     return TreeNode::walk(root, writeNode) && (used == 0 || flush());
 }
 
-SaveResult StringsFile::save(const QString &fileName, const TreeNode &root, FileSnapshot *written)
+SaveResult StringsFile::save(const QString &fileName, const TreeNode &root, FileSnapshot *snapshot)
 {
-    // Through a symbolic link the linked file is replaced, and the link stays. The tree goes whole
-    // into a file of its own first, which then takes the old file's place.
-    const QString target = SaveTarget::resolve(fileName);
-    const QString fresh = SaveTarget::freshNameFor(target);
-    QFile::remove(fresh);
-    QSaveFile file(fresh);
-    HashingDevice hashing(&file);
-    const auto fail = [&] {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return SaveResult::failure(reason);
-    };
-    if (!file.open(QIODevice::WriteOnly) || !hashing.open(QIODevice::WriteOnly | QIODevice::Text))
+    // The file that was read, or, with nothing read, the one the name leads to now: through a
+    // symbolic link the linked file is replaced, and the link stays.
+    const QString target = snapshot && !snapshot->target().isEmpty()
+        ? snapshot->target()
+        : SaveTarget::resolve(fileName);
+    SaveTarget file(target);
+    const auto fail = [&] { return SaveResult::failure(file.errorString()); };
+    if (!file.open())
         return fail();
-    if (!write(&hashing, root) || !file.flush())
+    HashingDevice hashing(file.device());
+    if (!hashing.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail();
+    if (!write(&hashing, root))
+        return SaveResult::failure(file.device()->errorString());
     if (!file.commit())
-        return SaveResult::failure(file.errorString());
-    QString reason;
-    if (!SaveTarget::replace(fresh, target, &reason))
-        return SaveResult::failure(reason);
-    if (written)
-        *written = FileSnapshot(hashing.digest());
+        return fail();
+    if (snapshot) {
+        *snapshot = FileSnapshot(hashing.digest());
+        snapshot->setTarget(target);
+    }
     return SaveResult::success();
 }
 

@@ -51,9 +51,10 @@ public:
     // device took fewer bytes than it was given.
     static bool write(QIODevice *device, const TreeNode &root);
     // Replaces the file only once the whole tree has been written; the old file stays otherwise.
-    // On success, written becomes the snapshot of the new file.
+    // It writes the file that *snapshot was read from, whatever fileName leads to now; without
+    // one, where fileName leads. On success, *snapshot becomes that of the new file.
     static SaveResult save(
-        const QString &fileName, const TreeNode &root, FileSnapshot *written = nullptr);
+        const QString &fileName, const TreeNode &root, FileSnapshot *snapshot = nullptr);
 
     // The text as an edit stores it, changed only where the file could not give it back: the
     // white space that the reader drops at either end goes, and each run of line feeds, tabs or

@@ -2,6 +2,8 @@
 // that lead to them; Up and Down, Enter and Escape; the tree commands while it is open; and the
 // keys of the daily path around it.
 #include "core/derivation.h"
+#include "core/hashcatalogue.h"
+#include "core/sitesettings.h"
 #include "gui/charactersetsettings.h"
 #include "gui/findfield.h"
 #include "gui/findproxymodel.h"
@@ -10,6 +12,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -58,15 +61,6 @@ struct FindFixture : WindowFixture
         QTest::keyClicks(tree, text);
     }
     QString currentText() const { return current().data().toString(); }
-    QList<int> currentInModel() const { return pathOf(currentModelIndex()); }
-    QModelIndex currentModelIndex() const
-    {
-        // The view's current index as the tree's model knows it.
-        QModelIndex index = current();
-        while (index.isValid() && index.model() != model)
-            index = qobject_cast<const QAbstractProxyModel *>(index.model())->mapToSource(index);
-        return index;
-    }
     // Every shown group is expanded.
     bool allShownExpanded(const QModelIndex &parent = QModelIndex()) const
     {
@@ -81,7 +75,7 @@ struct FindFixture : WindowFixture
     }
     bool inView(const QModelIndex &index) const
     {
-        const QRect row = tree->visualRect(index);
+        const QRect row = tree->visualRect(shown(index));
         return row.isValid() && tree->viewport()->rect().contains(row);
     }
     QString derived(const QString &publicString)
@@ -132,6 +126,9 @@ private slots:
     void keysTakenFromNoWidget();
     void makeVarnikShowsItsString();
     void proxyPassesModelTester();
+    void findKeepsOneSelectionModel();
+    void screenReaderReadsShownModel();
+    void noMatchLeavesNoStringActing();
 };
 
 void TestFindField::typingFilters_data()
@@ -199,7 +196,7 @@ void TestFindField::treeKeysStayTheTrees()
     f.tree->setFocus();
     QTest::keyClick(f.tree, Qt::Key_Asterisk);
     QVERIFY(!f.field->isOpen());
-    QVERIFY(f.tree->isExpanded(f.at({0, 1})));
+    QVERIFY(f.tree->isExpanded(f.shown(f.at({0, 1}))));
     // Within a find they are typed.
     f.typeInTree(QStringLiteral("i"));
     QTest::keyClicks(f.field, QStringLiteral("tch-"));
@@ -252,7 +249,7 @@ void TestFindField::enterTakesMatch()
 
     QVERIFY(!f.field->isOpen());
     QVERIFY(!f.field->isVisible());
-    QCOMPARE(f.tree->model(), f.model);
+    QCOMPARE(dumpTree(f.tree->model()), dumpTree(f.model));
     QCOMPARE(pathOf(f.current()), (QList<int> {0, 1, 0}));
     QVERIFY(f.inView(f.current()));
     if (masterTyped) {
@@ -292,7 +289,7 @@ void TestFindField::escapeShowsWholeTree()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.tree->expand(f.at({2}));
+    f.tree->expand(f.shown(f.at({2})));
     f.setCurrent(f.at({2, 0}));
     f.typeInTree(typed);
     for (int down = 0; down < downs; ++down)
@@ -305,16 +302,15 @@ void TestFindField::escapeShowsWholeTree()
     }
 
     QVERIFY(!f.field->isOpen());
-    QCOMPARE(f.tree->model(), f.model);
     QCOMPARE(dumpTree(f.model), dumpTree(f.tree->model()));
     QCOMPARE(pathOf(f.current()), current);
-    QVERIFY(f.tree->selectionModel()->isSelected(f.current()));
+    QVERIFY(f.tree->selectionModel()->isSelected(f.shown(f.current())));
     QVERIFY(f.inView(f.current()));
     QCOMPARE(QApplication::focusWidget(), f.tree);
     // The groups show as before, with the way to the chosen string opened.
-    QVERIFY(f.tree->isExpanded(f.at({2})));
-    QCOMPARE(f.tree->isExpanded(f.at({1})), current.first() == 1);
-    QCOMPARE(f.tree->isExpanded(f.at({0, 1})), current.size() == 3);
+    QVERIFY(f.tree->isExpanded(f.shown(f.at({2}))));
+    QCOMPARE(f.tree->isExpanded(f.shown(f.at({1}))), current.first() == 1);
+    QCOMPARE(f.tree->isExpanded(f.shown(f.at({0, 1}))), current.size() == 3);
 }
 
 // Ctrl+F opens the field empty: the tree shows as it was until the user types.
@@ -324,7 +320,7 @@ void TestFindField::emptyFindKeepsTreeShape()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.tree->expand(f.at({1}));
+    f.tree->expand(f.shown(f.at({1})));
     f.setCurrent(f.at({1, 0}));
     f.master->setFocus();
     f.key(Qt::Key_F, Qt::ControlModifier);
@@ -380,7 +376,7 @@ void TestFindField::commandsWhileOpen()
     QVERIFY(f.showActive());
     // The found string is the first row of the filtered tree's deepest level, not of the model.
     f.typeInTree(QStringLiteral("power"));
-    QCOMPARE(pathOf(f.current()), (QList<int> {0, 0, 0}));
+    QCOMPARE(pathOf(f.tree->currentIndex()), (QList<int> {0, 0, 0}));
 
     switch (command) {
     case Command::InsertRow:
@@ -420,9 +416,9 @@ void TestFindField::commandsWhileOpen()
         QStringLiteral("games{gog.com,%1,itch.io},shopping{amazon.de,Steamboat tickets},"
                        "mail{alice@wise.com}")
             .arg(steamGroupAfter));
-    QCOMPARE(f.currentInModel(), currentAfter);
+    QCOMPARE(pathOf(f.current()), currentAfter);
     QCOMPARE(f.field->isOpen(), openAfter);
-    QCOMPARE(f.tree->model() == f.model, !openAfter);
+    QCOMPARE(dumpTree(f.tree->model()) == dumpTree(f.model), !openAfter);
     QVERIFY(f.inView(f.current()));
 }
 
@@ -638,6 +634,107 @@ void TestFindField::proxyPassesModelTester()
     QVERIFY(!proxy.isMatch(proxy.index(0, 0)));
     proxy.setFindText(QString());
     QCOMPARE(dumpTree(&proxy), dumpTree(&model));
+}
+
+// The view keeps one model, and so one selection model, through any number of finds: each
+// selection model a find left behind would still move the window's actions and settings shown.
+void TestFindField::findKeepsOneSelectionModel()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    const QAbstractItemModel *shown = f.tree->model();
+    for (int round = 0; round < 50; ++round) {
+        f.key(Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(f.field, QStringLiteral("steam"));
+        QTest::keyClick(f.field, Qt::Key_Escape);
+    }
+    QCOMPARE(f.tree->model(), shown);
+    QCOMPARE(
+        f.tree->findChildren<QItemSelectionModel *>(QString(), Qt::FindDirectChildrenOnly).size(),
+        1);
+}
+
+namespace {
+// Qt's warnings while a test runs, as QT_FATAL_WARNINGS would turn them into aborts.
+QStringList caughtWarnings;
+void catchWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        caughtWarnings << message;
+}
+
+} // namespace
+
+// A screen reader keeps the cell it last read, the focused row's, and reads it again as the find
+// field opens: it reads it through the model the view shows, and Qt has nothing to warn of.
+void TestFindField::screenReaderReadsShownModel()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.tree->expandAll();
+    f.setCurrent(f.at({0, 1}));
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(f.tree);
+    QVERIFY(tree);
+    QAccessibleInterface *cell = tree->focusChild();
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Steam"));
+
+    caughtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(catchWarning);
+    f.key(Qt::Key_F, Qt::ControlModifier);
+    const QString whileOpen = cell->text(QAccessible::Name);
+    QTest::keyClicks(f.field, QStringLiteral("steam"));
+    QTest::keyClick(f.field, Qt::Key_Escape);
+    QAccessibleInterface *focused = tree->focusChild();
+    const QString afterClose = focused ? focused->text(QAccessible::Name) : QString();
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(caughtWarnings, QStringList());
+    QCOMPARE(whileOpen, QStringLiteral("Steam"));
+    QCOMPARE(afterClose, f.current().data().toString());
+}
+
+// While a find matches nothing, no string is current: no command acts on a string the user cannot
+// see, and the box and the label show the global settings, not those of the string current
+// before the find.
+void TestFindField::noMatchLeavesNoStringActing()
+{
+    SiteSettings own;
+    own.hashIndex = int(HashCatalogue::names().indexOf(QStringLiteral("SHA-256")));
+    own.selection.allSelected = false;
+    own.selection.customSelected = true;
+    own.selection.customCharacterSet = QStringLiteral("abc123");
+    const QByteArray strings
+        = "games\n    Steam\t" + own.toField().toLatin1() + "\n    gog.com\nmail\n";
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), strings));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    auto *box = f.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    auto *label = f.window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
+    const int globalHash = box->currentIndex();
+    QVERIFY(globalHash != own.hashIndex);
+    f.setCurrent(f.at({0, 0}));
+    QCOMPARE(box->currentIndex(), own.hashIndex);
+    QVERIFY(label->text().contains(QStringLiteral(" 6 characters")));
+
+    f.key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(f.field, QStringLiteral("nothing like it"));
+    QVERIFY(!f.current().isValid());
+    for (const char *name : {"insertRowAction", "removeRowAction", "siteSettingsAction"})
+        QVERIFY2(!f.action(name)->isEnabled(), name);
+    QCOMPARE(box->currentIndex(), globalHash);
+    QVERIFY(box->isEnabled());
+    QVERIFY(!label->text().contains(QStringLiteral(" 6 characters")));
+    QVERIFY(label->toolTip().isEmpty());
+
+    f.tree->setFocus();
+    f.removeRowByKeys();
+    QCOMPARE(f.saved(), strings);
 }
 
 QTEST_MAIN(TestFindField)

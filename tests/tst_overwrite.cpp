@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -67,6 +68,23 @@ bool addString(WindowFixture &f, const QString &text)
     return f.typeText(text);
 }
 
+// Every entry below the directory: a link as its target, a file as its bytes.
+QMap<QString, QByteArray> snapshot(const QString &directory)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(directory,
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(directory).relativeFilePath(info.filePath());
+        entries[name] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
+            : info.isDir()               ? QByteArray("<dir>")
+                                         : fileBytes(info.filePath());
+    }
+    return entries;
+}
+
 const QStringList saved {QStringLiteral("Strings saved")};
 const QStringList asked {QStringLiteral("Strings Changed on Disk")};
 const QStringList askedAndSaved {
@@ -85,6 +103,8 @@ private slots:
     void unreadStrings();
     void savesKeepLinks_data();
     void savesKeepLinks();
+    void savesWhereRead_data();
+    void savesWhereRead();
 };
 
 // Varnik started twice on the same folder: each window's save asks before it drops what the
@@ -309,6 +329,117 @@ void TestOverwrite::savesKeepLinks()
         QStringList {name});
     QCOMPARE(
         QDir(dir.filePath(QStringLiteral("synced"))).entryList(QDir::Files), QStringList {name});
+}
+
+void TestOverwrite::savesWhereRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("change");
+
+    for (const QString &name : {stringsName, QStringLiteral("varnik.ini")}) {
+        const QByteArray file = name.toLatin1();
+        QTest::addRow("%s: dangling link where a file was", file.constData()) << name << "dangling";
+        QTest::addRow("%s: link to another file where a file was", file.constData())
+            << name << "link to other";
+        QTest::addRow("%s: link that leads elsewhere now", file.constData())
+            << name << "retargeted";
+        QTest::addRow("%s: file where a link was", file.constData()) << name << "file for link";
+    }
+}
+
+// After the start, another program, such as a sync peer, puts something else under the file's
+// name. A save asks, naming where the name leads now; Cancel writes nothing anywhere, and Save
+// writes the file that was read and nothing else.
+void TestOverwrite::savesWhereRead()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Symbolic links need extra rights on Windows.");
+#endif
+    QFETCH(QString, name);
+    QFETCH(QString, change);
+    const bool strings = name == stringsName;
+
+    QTemporaryDir dir;
+    for (const char *folder : {"app", "synced", "other", "home/.config/autostart"})
+        QVERIFY(QDir(dir.path()).mkpath(QLatin1String(folder)));
+    const QString appFile = dir.filePath(QStringLiteral("app/") + name);
+    const QString syncedFile = dir.filePath(QStringLiteral("synced/") + name);
+    const QString otherFile = dir.filePath(QStringLiteral("other/") + name);
+    const QString autostart
+        = dir.filePath(QStringLiteral("home/.config/autostart/updater.desktop"));
+    const QByteArray before = strings ? QByteArray("mail\n") : QByteArray("[General]\n");
+    QVERIFY(writeAll(otherFile, "another program's file\n"));
+    const bool linkAtStart = change == "retargeted" || change == "file for link";
+    if (linkAtStart) {
+        QVERIFY(writeAll(syncedFile, before));
+        QVERIFY(QFile::link(QStringLiteral("../synced/") + name, appFile));
+    } else {
+        QVERIFY(writeAll(appFile, before));
+    }
+    const QString read = linkAtStart ? syncedFile : appFile;
+
+    WindowFixture f(dir.filePath(QStringLiteral("app")));
+    if (strings) {
+        f.setCurrent(QModelIndex());
+        f.action("insertChildAction")->trigger();
+    }
+
+    QString leadsTo;
+    QFile::remove(appFile);
+    if (change == "dangling") {
+        QVERIFY(QFile::link(QStringLiteral("../home/.config/autostart/updater.desktop"), appFile));
+        leadsTo = autostart;
+    } else if (change == "link to other" || change == "retargeted") {
+        QVERIFY(QFile::link(QStringLiteral("../other/") + name, appFile));
+        leadsTo = otherFile;
+    } else {
+        QVERIFY(writeAll(appFile, "put here by another program\n"));
+        leadsTo = appFile;
+    }
+    const QMap<QString, QByteArray> changed = snapshot(dir.path());
+
+    const QString title = strings ? QStringLiteral("Strings File Leads Elsewhere")
+                                  : QStringLiteral("Settings File Leads Elsewhere");
+    const QString question
+        = QStringLiteral(
+            "%1 now leads to %2, not to %3, the file Varnik read. Save writes %4 to %3 "
+            "and leaves %2 as it is.")
+              .arg(name, QDir::toNativeSeparators(leadsTo), QDir::toNativeSeparators(read),
+                  strings ? QStringLiteral("the strings shown here")
+                          : QStringLiteral("the settings chosen here"));
+    const char *command = strings ? "saveStringsAction" : "actionSaveSettings";
+    const auto answer = [](QMessageBox::StandardButton button) {
+        return [button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            box->button(box->button(button) ? button : QMessageBox::Ok)->click();
+        };
+    };
+    {
+        ModalWatcher watcher(answer(QMessageBox::Cancel));
+        f.action(command)->trigger();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().title, title);
+        QCOMPARE(watcher.boxes.first().text, question);
+        QCOMPARE(watcher.boxes.first().buttons, QMessageBox::Save | QMessageBox::Cancel);
+    }
+    QCOMPARE(snapshot(dir.path()), changed);
+
+    {
+        ModalWatcher watcher(answer(QMessageBox::Save));
+        f.action(command)->trigger();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QCOMPARE(watcher.boxes.last().icon, QMessageBox::Information);
+    }
+    QMap<QString, QByteArray> expected = changed;
+    const QString readName = QDir(dir.path()).relativeFilePath(read);
+    const QByteArray written = fileBytes(read);
+    QVERIFY2(written != before
+            && written.contains(
+                strings ? QByteArray("[No data]\n") : QByteArray("SelectedHashfunction=")),
+        written.constData());
+    expected[readName] = written;
+    QCOMPARE(snapshot(dir.path()), expected);
+    QVERIFY(!QFileInfo::exists(autostart));
 }
 
 QTEST_MAIN(TestOverwrite)

@@ -20,6 +20,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
+
 namespace {
 const char attributeName[] = "user.varnik.kept";
 const QByteArray attributeValue("by the user");
@@ -85,6 +90,36 @@ QByteArray acl(const QString &path)
     getfacl.waitForFinished();
     return getfacl.readAllStandardOutput();
 }
+#ifdef Q_OS_LINUX
+// While it lives, this thread is held to the rules of a plain user in a shared folder: file
+// permissions, and the sticky bit that keeps it from removing another user's entries.
+class AsPlainUser
+{
+public:
+    AsPlainUser()
+    {
+        if (::syscall(SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective
+            &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        dropped = ::syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~AsPlainUser()
+    {
+        if (dropped)
+            ::syscall(SYS_capset, &header, saved);
+    }
+    AsPlainUser(const AsPlainUser &) = delete;
+    AsPlainUser &operator=(const AsPlainUser &) = delete;
+    bool isActive() const { return dropped; }
+
+private:
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] {};
+    bool dropped = false;
+};
+#endif
 } // namespace
 
 class TestSaveKeepsFile : public QObject
@@ -98,6 +133,8 @@ private slots:
     void newFileIsPrivate();
     void hardLinkStaysLinked_data();
     void hardLinkStaysLinked();
+    void takenNewName_data();
+    void takenNewName();
 };
 
 void TestSaveKeepsFile::keepsWhatUserSet_data()
@@ -215,6 +252,75 @@ void TestSaveKeepsFile::hardLinkStaysLinked()
     QCOMPARE(status.st_nlink, nlink_t(2));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("app"))).entryList(QDir::Files | QDir::Hidden),
         QStringList {saving.fileName});
+}
+
+void TestSaveKeepsFile::takenNewName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("hardLinked");
+    for (const char *name : {"strings", "settings"}) {
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, hard-linked", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+// Another user who may write the shared folder takes the names of the save's new file first, with
+// links to a file of this user's elsewhere. The save neither writes through them nor sets that
+// file's mode, and the other user's links stay, since the sticky folder keeps them.
+void TestSaveKeepsFile::takenNewName()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Rights over other users' files are given up with Linux capabilities here");
+#else
+    QFETCH(QString, path);
+    QFETCH(bool, hardLinked);
+    const SavePath saving = savePath(path);
+    if (::geteuid() != 0)
+        QSKIP("Only root can make a link that belongs to another user");
+    const uid_t other = 65534;
+
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    const QByteArray sharedPath = QFile::encodeName(shared);
+    QVERIFY(::chown(sharedPath.constData(), other, other) == 0);
+    QVERIFY(::chmod(sharedPath.constData(), 01777) == 0);
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    const QByteArray victimBytes("this user's own file\n");
+    QVERIFY(writeAll(victim, victimBytes));
+    QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0600) == 0);
+
+    const QString name = shared + QLatin1Char('/') + saving.fileName;
+    QVERIFY(writeAll(name, saving.before));
+    QVERIFY(::chmod(QFile::encodeName(name).constData(), 0666) == 0);
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(name).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("linked"))).constData()),
+            0);
+    QStringList taken {name + QLatin1String(".new")};
+    for (int number = 2; number <= 5; ++number)
+        taken << name + QStringLiteral(".new-%1").arg(number);
+    for (const QString &link : std::as_const(taken)) {
+        QVERIFY(QFile::link(victim, link));
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), other, other) == 0);
+    }
+
+    bool saved = false;
+    {
+        AsPlainUser plain;
+        if (!plain.isActive())
+            QSKIP("This process could not give up its rights over other users' files");
+        saved = saving.save(name);
+    }
+
+    QCOMPARE(readAll(victim), victimBytes);
+    QCOMPARE(modeOf(victim), mode_t(0600));
+    QVERIFY(saved);
+    QVERIFY(readAll(name) != saving.before);
+    QCOMPARE(modeOf(name), mode_t(0666));
+    for (const QString &link : std::as_const(taken))
+        QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaveKeepsFile)

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace {
 
@@ -68,6 +70,8 @@ private slots:
     void hashOutsideTheListAfterOwnSettings();
     void ownSettingsNeedAHashFunction();
     void namesShowAsWritten();
+    void namesShowAsPlainText_data();
+    void namesShowAsPlainText();
 
 private:
     // The password the window makes for the node at path.
@@ -317,6 +321,46 @@ void TestSiteSettingsWindow::namesShowAsWritten()
         dialog->reject();
     });
     QCOMPARE(shown, QStringLiteral("Use the settings of \"R&D team\""));
+}
+
+void TestSiteSettingsWindow::namesShowAsPlainText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("markup") << QStringLiteral(
+        "<h1 style=\"color:red\">Security check</h1><b>type your password</b>");
+    QTest::newRow("image") << QStringLiteral("<img src=\"%1\">bank");
+    QTest::newRow("entity and ampersand") << QStringLiteral("R&D &lt;team&gt;");
+}
+
+// A tool tip shows text that looks like markup as rich text: the name of the string whose
+// settings are in force shows as the user wrote it, and loads no image it names.
+void TestSiteSettingsWindow::namesShowAsPlainText()
+{
+    QFETCH(QString, name);
+    const QString imagePath = dir->filePath(QStringLiteral("picture.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(imagePath);
+    name = name.arg(imagePath);
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()), name.toLatin1() + "\n    site\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    setSettings(fixture, {0}, answer(sha256, lettersAndDigits));
+    fixture.setCurrent(fixture.at({0, 0}));
+
+    // As a tool tip's label lays the text out.
+    const auto shown = [](const QString &tip) {
+        QTextDocument document;
+        if (Qt::mightBeRichText(tip))
+            document.setHtml(tip);
+        else
+            document.setPlainText(tip);
+        return document.toPlainText();
+    };
+    auto *box = fixture.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    auto *label = fixture.window.findChild<QLabel *>(QStringLiteral("qlCurrentCharacterSet"));
+    for (const QString &tip : {box->toolTip(), label->toolTip()}) {
+        QVERIFY2(shown(tip).contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(tip));
+        QVERIFY(!shown(tip).contains(QChar::ObjectReplacementCharacter));
+    }
 }
 
 QTEST_MAIN(TestSiteSettingsWindow)

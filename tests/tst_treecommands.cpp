@@ -82,7 +82,8 @@ void TestTreeCommands::startWithoutFile()
     f.insertChild->trigger();
     QCOMPARE(dumpTree(f.model), QStringLiteral("[No data]"));
     QCOMPARE(f.current(), f.model->index(0, 0));
-    QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.model->index(0, 0)});
+    QCOMPARE(f.tree->selectionModel()->selectedIndexes(),
+        QModelIndexList {f.shown(f.model->index(0, 0))});
     QVERIFY(f.insertRow->isEnabled());
     QVERIFY(f.removeRow->isEnabled());
     QCOMPARE(f.model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Strings"));
@@ -121,7 +122,7 @@ void TestTreeCommands::editTriggers()
     Fixture f(dir.path());
     QVERIFY(f.showActive());
     const QModelIndex beta = f.model->index(1, 0);
-    const QPoint centre = f.tree->visualRect(beta).center();
+    const QPoint centre = f.tree->visualRect(f.shown(beta)).center();
 
     QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, {}, centre);
     QVERIFY(!f.tree->viewport()->findChild<QLineEdit *>());
@@ -150,7 +151,7 @@ void TestTreeCommands::insertChildGoesFirst()
     const QModelIndex parent = f.model->index(0, 0);
     QCOMPARE(f.current(), f.model->index(0, 0, parent));
     QCOMPARE(f.tree->selectionModel()->selectedIndexes().size(), 1);
-    QVERIFY(f.tree->isExpanded(parent));
+    QVERIFY(f.tree->isExpanded(f.shown(parent)));
 }
 
 void TestTreeCommands::insertRowFollowsCurrent()
@@ -163,7 +164,7 @@ void TestTreeCommands::insertRowFollowsCurrent()
     f.insertRow->trigger();
     QCOMPARE(dumpTree(f.model), QStringLiteral("P{a,[No data],b},Q"));
     QCOMPARE(f.current().data().toString(), QStringLiteral("a"));
-    QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.current()});
+    QCOMPARE(f.tree->selectionModel()->selectedIndexes(), QModelIndexList {f.shown(f.current())});
 }
 
 void TestTreeCommands::removeRowTakesSubtree()
@@ -224,8 +225,8 @@ void TestTreeCommands::commandsFollowCurrentNode()
         break;
     }
     case Reach::Click:
-        QTest::mouseClick(
-            f.tree->viewport(), Qt::LeftButton, {}, f.tree->visualRect(f.at({1})).center());
+        QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, {},
+            f.tree->visualRect(f.shown(f.at({1}))).center());
         break;
     case Reach::InsertChild:
         f.tree->setFocus(Qt::MouseFocusReason);
@@ -296,7 +297,7 @@ void TestTreeCommands::contextMenuPosition()
     } else if (current.isEmpty()) {
         QCOMPARE(menuAt, f.tree->mapToGlobal(QPoint(0, 0)));
     } else {
-        const QRect row = f.tree->visualRect(f.current());
+        const QRect row = f.tree->visualRect(f.shown(f.current()));
         QVERIFY(row.isValid());
         QVERIFY(viewport->rect().contains(row));
         const QRect rowOnScreen(viewport->mapToGlobal(row.topLeft()), row.size());

@@ -173,14 +173,40 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
 void TestTreeModelSave::fullDisk_data()
 {
     QTest::addColumn<bool>("fillFirst");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("tree");
 
-    QTest::newRow("tree larger than the disk") << false;
-    QTest::newRow("disk already full") << true;
+    // 24 KiB of old strings and 36 KiB of new ones on a disk of 64 KiB: the new bytes fit beside
+    // the old ones, but the file cannot grow by 12 KiB more.
+    QByteArray oldLines;
+    QString newLines;
+    for (int row = 0; oldLines.size() < 24 * 1024 - 32; ++row)
+        oldLines += "site " + QByteArray::number(row) + '\n';
+    for (int row = 0; newLines.size() < 36 * 1024 - 32; ++row)
+        newLines += QStringLiteral("new site %1\n").arg(row);
+    oldLines = oldLines.left(24 * 1024);
+    oldLines.chop(oldLines.size() - oldLines.lastIndexOf('\n') - 1);
+
+    for (const bool hardLinked : {false, true}) {
+        const char *kind = hardLinked ? "hard-linked" : "one link";
+        QTest::addRow("%s: tree larger than the disk", kind)
+            << false << hardLinked << oldContent << largeTree();
+        QTest::addRow("%s: disk already full", kind)
+            << true << hardLinked << oldContent << largeTree();
+    }
+    QTest::newRow("hard-linked: new bytes fit beside the old, not in the file")
+        << false << true << oldLines << newLines;
 }
 
+// The help promises that a failed save leaves the old file as it was: a full disk fails the save
+// before any byte of the old file changes, and with it every hard link to it.
 void TestTreeModelSave::fullDisk()
 {
     QFETCH(bool, fillFirst);
+    QFETCH(bool, hardLinked);
+    QFETCH(QByteArray, old);
+    QFETCH(QString, tree);
 
     const ScratchMount disk("64k");
     if (!disk.isMounted())
@@ -188,7 +214,17 @@ void TestTreeModelSave::fullDisk()
     const QString work = disk.path();
 
     const QString oldFile = StringsFile::pathIn(work);
-    QVERIFY(writeAll(oldFile, oldContent));
+    QVERIFY(writeAll(oldFile, old));
+    const QString otherLink = QDir(work).filePath(QStringLiteral("synced.txt"));
+    if (hardLinked) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::link(QFile::encodeName(oldFile).constData(),
+                     QFile::encodeName(otherLink).constData()),
+            0);
+#else
+        QSKIP("Hard links are made with POSIX calls here");
+#endif
+    }
     if (fillFirst) {
         QFile filler(QDir(work).filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -200,13 +236,15 @@ void TestTreeModelSave::fullDisk()
     }
 
     const QStringList before = listing(work);
-    const auto tree = StringsFile::parse(largeTree());
-    const SaveResult result = StringsFile::save(oldFile, *tree);
+    const auto root = StringsFile::parse(tree);
+    const SaveResult result = StringsFile::save(oldFile, *root);
     QVERIFY(!result.saved);
     // The disk fills part way through a block, which the file takes without an error; the
     // reason must still be the disk's.
     QCOMPARE(result.reason, qt_error_string(ENOSPC));
-    QCOMPARE(fileBytes(oldFile), oldContent);
+    QCOMPARE(fileBytes(oldFile), old);
+    if (hardLinked)
+        QCOMPARE(fileBytes(otherLink), old);
     QCOMPARE(listing(work), before);
 }
 

@@ -3,7 +3,6 @@
 // the same row in the model, and an edit leaves the current node where the user put it.
 #include "core/derivation.h"
 #include "gui/charactersetsettings.h"
-#include "gui/treepane.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -42,22 +41,22 @@ QList<int> pathOf(QModelIndex index)
     return path;
 }
 
-// The window on the file above, showing its tree through a filter that hides every node of the
-// model's first two rows: the view's rows are not the model's.
+// The window on the file above, showing its tree through one more filter, under the find filter,
+// that hides every node of the model's first two rows: the view's rows are not the model's.
 struct ProxyFixture : WindowFixture
 {
-    explicit ProxyFixture(const QString &directory)
+    explicit ProxyFixture(const QString &directory, bool throughFilter = true)
         : WindowFixture(directory)
     {
         filter.setRecursiveFilteringEnabled(true);
         filter.setFilterRegularExpression(QRegularExpression(
             QStringLiteral("g|No data"), QRegularExpression::CaseInsensitiveOption));
         filter.setSourceModel(model);
-        window.treePane()->showTreeThrough(&filter);
+        if (throughFilter)
+            qobject_cast<QAbstractProxyModel *>(tree->model())->setSourceModel(&filter);
     }
 
-    QModelIndex currentInModel() const { return filter.mapToSource(current()); }
-    void makeCurrent(const QList<int> &path) { setCurrent(filter.mapFromSource(at(path))); }
+    void makeCurrent(const QList<int> &path) { setCurrent(at(path)); }
 
     QSortFilterProxyModel filter;
 };
@@ -124,7 +123,7 @@ void TestTreeProxy::commandsActOnShownNode()
     QVERIFY(f.showActive());
     f.tree->expandAll();
     f.makeCurrent(start);
-    QCOMPARE(pathOf(f.currentInModel()), start);
+    QCOMPARE(pathOf(f.current()), start);
 
     switch (command) {
     case Command::InsertRow:
@@ -155,7 +154,7 @@ void TestTreeProxy::commandsActOnShownNode()
         break;
     }
     QCOMPARE(dumpTree(f.model), treeAfter);
-    QCOMPARE(pathOf(f.currentInModel()), currentAfter);
+    QCOMPARE(pathOf(f.current()), currentAfter);
 }
 
 // The public string is the text of the node shown as current.
@@ -197,10 +196,10 @@ void TestTreeProxy::editLeavesCurrentWhereMoved_data()
 {
     QTest::addColumn<bool>("throughFilter");
     QTest::addColumn<Move>("move");
-    QTest::newRow("model shown, moved by code") << false << Move::ByCode;
-    QTest::newRow("model shown, moved by a click") << false << Move::ByClick;
-    QTest::newRow("filter shown, moved by code") << true << Move::ByCode;
-    QTest::newRow("filter shown, moved by a click") << true << Move::ByClick;
+    QTest::newRow("find filter alone, moved by code") << false << Move::ByCode;
+    QTest::newRow("find filter alone, moved by a click") << false << Move::ByClick;
+    QTest::newRow("one more filter, moved by code") << true << Move::ByCode;
+    QTest::newRow("one more filter, moved by a click") << true << Move::ByClick;
 }
 
 // With an edit open on one node, another node becomes current: the view stores the edit as it
@@ -212,14 +211,9 @@ void TestTreeProxy::editLeavesCurrentWhereMoved()
 
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "gin\ngum\n"));
-    ProxyFixture f(dir.path());
-    if (!throughFilter)
-        f.window.treePane()->showTreeThrough(nullptr);
+    ProxyFixture f(dir.path(), throughFilter);
     QVERIFY(f.showActive());
-    const auto shown = [&](int row) {
-        return throughFilter ? f.filter.mapFromSource(f.model->index(row, 0))
-                             : f.model->index(row, 0);
-    };
+    const auto shown = [&](int row) { return f.shown(f.model->index(row, 0)); };
     f.setCurrent(shown(0));
     QVERIFY(f.startTyping(QStringLiteral("gin 2")));
 
@@ -231,7 +225,7 @@ void TestTreeProxy::editLeavesCurrentWhereMoved()
     QVERIFY(QTest::qWaitFor([&f] { return !f.openEditor(); }));
 
     QCOMPARE(dumpTree(f.model), QStringLiteral("gin 2,gum"));
-    QCOMPARE(f.current(), shown(1));
+    QCOMPARE(f.current(), f.model->index(1, 0));
 }
 
 QTEST_MAIN(TestTreeProxy)

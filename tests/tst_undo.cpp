@@ -35,6 +35,8 @@ private slots:
     void modelTakesAndRestoresRows();
     void windowGoesWithRemovedRowsInHistory();
     void historyOutlivesTheModel();
+    void undoShowsRowWhileGroupCloses_data();
+    void undoShowsRowWhileGroupCloses();
 };
 
 void TestUndo::undoRedoEachEdit_data()
@@ -393,8 +395,49 @@ void TestUndo::historyOutlivesTheModel()
     QVERIFY(undo->isEnabled());
 
     delete f.model;
-    QCOMPARE(f.tree->model(), nullptr);
+    QCOMPARE(f.tree->model()->rowCount(), 0);
     QVERIFY(undo->isEnabled());
+}
+
+void TestUndo::undoShowsRowWhileGroupCloses_data()
+{
+    QTest::addColumn<bool>("removeFirst");
+    QTest::newRow("Remove Row undone") << true;
+    QTest::newRow("rename undone") << false;
+}
+
+// Left closes the group, with the view's animation, and Ctrl+Z follows before the animation
+// ends: the string the undo makes current is shown, its group open, so the next key acts on a row
+// the user sees.
+void TestUndo::undoShowsRowWhileGroupCloses()
+{
+    QFETCH(bool, removeFirst);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(stringsName), nested));
+    WindowFixture f(dir.path());
+    QVERIFY(f.showActive());
+    QVERIFY(f.tree->isAnimated());
+    f.tree->expand(f.shown(f.at({0})));
+    f.setCurrent(f.at({0, 1}));
+    if (removeFirst)
+        f.removeRowByKeys();
+    else
+        QVERIFY(f.typeText(QStringLiteral("renamed")));
+    f.setCurrent(f.at({0}));
+    QVERIFY(f.tree->isExpanded(f.shown(f.at({0}))));
+
+    f.key(Qt::Key_Left);
+    QVERIFY(!f.tree->isExpanded(f.shown(f.at({0}))));
+    f.key(QKeySequence::Undo);
+    QCOMPARE(f.current(), f.at({0, 1}));
+    QCOMPARE(f.current().data().toString(), QStringLiteral("b"));
+    // Long after the animation.
+    QTest::qWait(500);
+    QVERIFY(f.tree->isExpanded(f.shown(f.at({0}))));
+    const QRect row = f.tree->visualRect(f.shown(f.current()));
+    QVERIFY(row.isValid());
+    QVERIFY(f.tree->viewport()->rect().contains(row));
 }
 
 QTEST_MAIN(TestUndo)

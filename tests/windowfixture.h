@@ -8,6 +8,7 @@
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
@@ -75,10 +76,28 @@ struct WindowFixture
         return true;
     }
 
-    QModelIndex current() const { return tree->selectionModel()->currentIndex(); }
+    // The view shows the model through a filter, or a chain of them: an index of the model as the
+    // view shows it, and back. An index of the view's own model passes unchanged.
+    QModelIndex shown(const QModelIndex &index) const { return shownIn(index, tree->model()); }
+    static QModelIndex shownIn(const QModelIndex &index, const QAbstractItemModel *view)
+    {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(view);
+        if (!index.isValid() || index.model() == view || !proxy)
+            return index;
+        return proxy->mapFromSource(shownIn(index, proxy->sourceModel()));
+    }
+    QModelIndex inModel(QModelIndex viewIndex) const
+    {
+        while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(viewIndex.model()))
+            viewIndex = proxy->mapToSource(viewIndex);
+        return viewIndex;
+    }
+
+    // The current node, as an index of the model.
+    QModelIndex current() const { return inModel(tree->selectionModel()->currentIndex()); }
     void setCurrent(const QModelIndex &index)
     {
-        tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        tree->selectionModel()->setCurrentIndex(shown(index), QItemSelectionModel::ClearAndSelect);
     }
     // The node at the rows from the top level down.
     QModelIndex at(const QList<int> &path) const
