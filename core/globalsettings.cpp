@@ -4,8 +4,8 @@
 #include "core/hashcatalogue.h"
 #include "core/savetarget.h"
 
-GlobalSettings::GlobalSettings(const QString &directory)
-    : m_filePath(SettingsFile::pathIn(directory))
+GlobalSettings::GlobalSettings(const QString &filePath)
+    : m_filePath(filePath)
 {
 }
 

@@ -15,8 +15,8 @@
 class GlobalSettings
 {
 public:
-    // Kept in the settings file of the given directory.
-    explicit GlobalSettings(const QString &directory);
+    // Kept in the settings file at filePath.
+    explicit GlobalSettings(const QString &filePath);
 
     QString filePath() const { return m_filePath; }
 

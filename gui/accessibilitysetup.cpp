@@ -2,6 +2,7 @@
 #include "gui/accessibilitysetup.h"
 
 #include "gui/accessiblepasswordedit.h"
+#include "gui/accessibleuseronlycheckbox.h"
 #include "gui/masterpasswordedit.h"
 
 #include <QAccessible>
@@ -103,4 +104,7 @@ void AccessibilitySetup::install()
     previousUpdateHandler = QAccessible::installUpdateHandler(&maskPasswordText);
     // Qt gives a plain QWidget an interface with no role a screen reader names, and no text.
     QAccessible::installFactory(&accessibleBadge);
+    // Qt's own interface for a check box ticks and unticks it for any program that asks; Hide must
+    // change by the user's own hand only.
+    QAccessible::installFactory(&AccessibleUserOnlyCheckBox::create);
 }

@@ -1,6 +1,8 @@
 // Puts copied passwords on the system clipboard and takes them off again.
 #include "gui/clipboard.h"
 
+#include "gui/secretmimedata.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -32,8 +34,7 @@ Clipboard::Clipboard(std::chrono::milliseconds clearDelay, QObject *parent)
 
 QMimeData *Clipboard::secretText(const QString &text)
 {
-    auto *data = new QMimeData;
-    data->setText(text);
+    auto *data = new SecretMimeData(text);
     data->setProperty(secretProperty, true);
 #if defined(Q_OS_WIN)
     const QByteArray dwordZero(4, '\0');

@@ -108,14 +108,19 @@ void FingerprintBadge::followHashFunction(QComboBox *box)
     setHashIndex(box->currentIndex());
 }
 
+// The band is told for the choice at the user's finish and for no other: read for each of the
+// fourteen functions in turn, the bands of one master password would narrow its guesses far
+// more than one band does. Until the next finish the symbols stay, the band goes.
 void FingerprintBadge::setHashIndex(int index)
 {
+    if (index == hashIndex)
+        return;
     hashIndex = index;
-    // Only a fingerprint on show is told again; a cleared badge says nothing.
-    if (!isHidden()) {
-        setWords(words());
-        update();
-    }
+    if (!strengthTold)
+        return;
+    strengthTold = false;
+    setWords(words());
+    update();
 }
 
 QColor FingerprintBadge::strengthColour(PasswordStrength::Span span)
@@ -207,6 +212,7 @@ void FingerprintBadge::showFingerprintOf(const QString &text)
     symbols = PasswordFingerprint::of(text);
     outsideLatin1 = Latin1Text::countOutside(text);
     strength = PasswordStrength::estimate(text);
+    strengthTold = true;
     const QString described = words();
     // Enter ends the editing and makes the password: one announcement is enough.
     if (!isHidden() && accessibleDescription() == described)
@@ -230,7 +236,7 @@ QString FingerprintBadge::words() const
     else if (outsideLatin1 > 1)
         sentences.append(
             tr("%1 characters outside Latin-1: each counts as \"?\"").arg(outsideLatin1));
-    const QString strengthWords = strength.describe(hashIndex);
+    const QString strengthWords = strengthTold ? strength.describe(hashIndex) : QString();
     if (!strengthWords.isEmpty())
         sentences.append(strengthWords);
     // One sentence a line in the tool tip, and a pause between them for a screen reader.
@@ -242,6 +248,8 @@ void FingerprintBadge::clear()
     // The margin stays, so the text never moves.
     hide();
     symbols = {};
+    strength = PasswordStrength();
+    strengthTold = false;
     setWords(QString());
 }
 
@@ -275,7 +283,7 @@ void FingerprintBadge::paintEvent(QPaintEvent *)
 
     // A bar inside an outline, filled a quarter further for each span, so that it reads without
     // its colour too; even the weakest fills enough of it to be seen.
-    if (PasswordStrength::guessesPerSecond(hashIndex) <= 0)
+    if (!strengthTold || PasswordStrength::guessesPerSecond(hashIndex) <= 0)
         return;
     const PasswordStrength::Span span = PasswordStrength::spanOf(strength.secondsToFind(hashIndex));
     const QRect bar = strengthMarkRect();

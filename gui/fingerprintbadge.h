@@ -29,7 +29,8 @@ public:
     // Blank, with nothing derived from the text in its tool tip or description.
     void clear();
 
-    // The strength is told for the box's hash function, and follows its choice.
+    // The strength is told for the box's hash function at the finish; another choice takes it
+    // off until the next finish.
     void followHashFunction(QComboBox *box);
 
     // Where the symbol at a position, the outside-Latin-1 mark and the strength mark are drawn.
@@ -54,6 +55,8 @@ private:
     PasswordFingerprint::Symbols symbols {};
     qsizetype outsideLatin1 = 0;
     PasswordStrength strength;
+    // Whether the strength is on show, for the hash function chosen at the finish.
+    bool strengthTold = false;
     int hashIndex = -1;
     int symbolSize = 0;
 };

@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QMessageBox>
 
-GlobalChoice::GlobalChoice(const QString &directory, QAction *clearClipboardAction, QWidget *window)
-    : m_settings(directory)
+GlobalChoice::GlobalChoice(const QString &filePath, QAction *clearClipboardAction, QWidget *window)
+    : m_settings(filePath)
     , m_clearClipboardAction(clearClipboardAction)
     , m_window(window)
 {

@@ -18,7 +18,7 @@ class GlobalChoice
 {
 public:
     // window parents the dialog and the messages.
-    GlobalChoice(const QString &directory, QAction *clearClipboardAction, QWidget *window);
+    GlobalChoice(const QString &filePath, QAction *clearClipboardAction, QWidget *window);
 
     // Reads the settings file; says what could not be read as it stands, and names copies that
     // saves cut short left beside it.

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 bool open(const QString &path)
 {
@@ -14,18 +16,19 @@ bool open(const QString &path)
 }
 } // namespace
 
-void HelpPages::show(QWidget *parent, const QString &programDirectory)
+void HelpPages::show(QWidget *parent, const QStringList &indexPaths)
 {
-    const QString beside = QDir::cleanPath(programDirectory + QStringLiteral("/Help/index.html"));
-    const QString above
-        = QDir::cleanPath(programDirectory + QStringLiteral("/../../Help/index.html"));
-    if (open(beside) || open(above))
-        return;
+    for (const QString &path : indexPaths) {
+        if (open(path))
+            return;
+    }
     // Where no browser is registered for local files the pages are still there to open by hand;
     // with no pages at all, the place they belong.
-    const QString path = !QFileInfo::exists(beside) && QFileInfo::exists(above) ? above : beside;
+    const auto found = std::find_if(indexPaths.cbegin(), indexPaths.cend(),
+        [](const QString &path) { return QFileInfo::exists(path); });
+    const QString named = found != indexPaths.cend() ? *found : indexPaths.value(0);
     QMessageBox::warning(parent, QStringLiteral("Help Not Opened"),
         QStringLiteral("The help could not be opened. Open %1 in a web browser.")
-            .arg(QDir::toNativeSeparators(path)),
+            .arg(QDir::toNativeSeparators(named)),
         QMessageBox::Ok);
 }

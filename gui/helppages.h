@@ -1,14 +1,14 @@
-// The help pages that ship as files beside the program.
+// The help pages that ship as files with the program.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QWidget;
 
 class HelpPages
 {
 public:
-    // Opens index.html in the "Help" folder beside the program, or in the one two levels above it;
-    // when neither opens, a warning names the file to open by hand.
-    static void show(QWidget *parent, const QString &programDirectory);
+    // Opens the first of the given index pages that opens; when none does, a warning names the
+    // file to open by hand.
+    static void show(QWidget *parent, const QStringList &indexPaths);
 };

@@ -15,11 +15,14 @@
 #include "gui/fingerprintbadge.h"
 #include "gui/globalchoice.h"
 #include "gui/helppages.h"
+#include "gui/importsitesdialog.h"
 #include "gui/menubarfocus.h"
 #include "gui/programicon.h"
 #include "gui/quitquestion.h"
+#include "gui/recoverysheetprinter.h"
 #include "gui/settingsinforcepanel.h"
 #include "gui/treepane.h"
+#include "model/recoverysheet.h"
 #include "model/stringsdocument.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
@@ -55,18 +59,23 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : MainWindow(QCoreApplication::applicationDirPath(), parent)
+    : MainWindow(FileLocations::forProgramIn(QCoreApplication::applicationDirPath()), parent)
 {
 }
 
 MainWindow::MainWindow(const QString &directory, QWidget *parent)
+    : MainWindow(FileLocations::portable(directory), parent)
+{
+}
+
+MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
-    , stringsDocument(new StringsDocument(directory, this))
+    , stringsDocument(new StringsDocument(locations.stringsFilePath(), this))
     , treeModel(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
-    , dataDirectory(directory)
+    , locations(locations)
 {
     // Set before the widgets exist, so that they are built in it.
     setFont(ApplicationFont::font());
@@ -89,7 +98,8 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     stringsDocument->load({tr("Strings")});
     unreadReport = stringsDocument->readingReport();
     treeModel = stringsDocument->model();
-    choice = std::make_unique<GlobalChoice>(directory, form->clearClipboardAction, this);
+    choice = std::make_unique<GlobalChoice>(
+        locations.settingsFilePath(), form->clearClipboardAction, this);
     const TreePane::Actions treeActions {
         form->insertRowAction, form->insertChildAction, form->removeRowAction, form->actionsMenu};
     pane = std::make_unique<TreePane>(
@@ -101,6 +111,13 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
     connect(form->exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    form->fileMenu->addSeparator();
+    QAction *importAction = form->fileMenu->addAction(QStringLiteral("&Import Sites…"));
+    importAction->setObjectName(QStringLiteral("importSitesAction"));
+    connectCommand(importAction, &QAction::triggered, &MainWindow::importSites);
+    QAction *sheetAction = form->fileMenu->addAction(QStringLiteral("&Recovery Sheet…"));
+    sheetAction->setObjectName(QStringLiteral("recoverySheetAction"));
+    connectCommand(sheetAction, &QAction::triggered, &MainWindow::showRecoverySheet);
     new MenuBarFocus(form->menubar, form->qtwStrings, this);
     connectCommand(form->characterSetOptionsAction, &QAction::triggered,
         &MainWindow::handleCharacterSetOptions);
@@ -111,7 +128,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     connectCommand(
         form->qpbMakeVarnik, &QPushButton::clicked, &MainWindow::handleMakeVarnikButtonClick);
     connectCommand(
-        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::handleMakeVarnikButtonClick);
+        form->qlePassword, &QLineEdit::returnPressed, &MainWindow::finishAndMakePassword);
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
@@ -123,9 +140,9 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
     addKeyToToolTip(form->qpbCopy8, copy8Key);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
-        QKeySequence(Qt::Key_Return), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Return), &MainWindow::finishAndMakePassword, form->qtwStrings);
     addCommandKey(
-        QKeySequence(Qt::Key_Enter), &MainWindow::handleMakeVarnikButtonClick, form->qtwStrings);
+        QKeySequence(Qt::Key_Enter), &MainWindow::finishAndMakePassword, form->qtwStrings);
 
     unreadReport.add(choice->load());
     showSettingsInForce();
@@ -188,6 +205,11 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
         QStringLiteral("%1 (%2)").arg(widget->toolTip(), key.toString(QKeySequence::NativeText)));
 }
 
+void MainWindow::openFindField()
+{
+    runCommand([this] { showFindField(); });
+}
+
 void MainWindow::showFindField()
 {
     pane->showFindField();
@@ -200,7 +222,7 @@ void MainWindow::takeFoundString()
     if (form->qlePassword->text().isEmpty())
         focusMasterPassword();
     else
-        handleMakeVarnikButtonClick();
+        finishAndMakePassword();
 }
 
 void MainWindow::focusMasterPassword()
@@ -234,6 +256,26 @@ void MainWindow::saveSettings()
     choice->save();
 }
 
+void MainWindow::importSites()
+{
+    ImportTree::Result imported = ImportSitesDialog::ask(this, treeModel->rootNode());
+    if (!imported.root || imported.strings == 0)
+        return;
+    pane->appendNodes(std::move(imported.root), QStringLiteral("Import Sites"));
+    ImportSitesDialog::tellWhatIsNext(this, imported.strings);
+}
+
+void MainWindow::showRecoverySheet()
+{
+    const SiteSettings global = choice->settings();
+    RecoverySheet::Contents contents;
+    contents.root = &treeModel->rootNode();
+    contents.hashIndex = global.hashIndex;
+    contents.selection = global.selection;
+    contents.date = QDate::currentDate();
+    RecoverySheetPrinter::offer(RecoverySheet::html(contents), this);
+}
+
 void MainWindow::handleCharacterSetOptions()
 {
     choice->runCharacterSetDialog();
@@ -246,10 +288,26 @@ void MainWindow::handleHideStateChanged(int)
         form->qcbHide->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+// Pressed over the accessibility bus, the button is another program's as much as the user's: it
+// makes the password and finishes nothing, as for the focus rules of the fingerprint.
 void MainWindow::handleMakeVarnikButtonClick()
 {
-    // Making the password ends its editing, also when the focus stays in the field.
+    if (form->qpbMakeVarnik->isClickedByUser())
+        finishAndMakePassword();
+    else
+        makePassword();
+}
+
+// The user's own key or click makes the password, and ends its editing, also when the focus
+// stays in the field.
+void MainWindow::finishAndMakePassword()
+{
     fingerprintBadge->showFingerprintOf(form->qlePassword->text());
+    makePassword();
+}
+
+void MainWindow::makePassword()
+{
     form->qteVarnikPassword->clear();
 
     const QString publicString = pane->current().data(Qt::DisplayRole).toString();
@@ -288,24 +346,27 @@ void MainWindow::copyToClipboard(const QString &text)
 void MainWindow::handleCopyButtonClick()
 {
     const PasswordDisplay *display = form->qteVarnikPassword;
-    copyToClipboard(display->textCursor().hasSelection() ? display->selectedPlainText()
-                                                         : display->toPlainText());
+    copyToClipboard(
+        display->textCursor().hasSelection() ? display->selectedPlainText() : display->plainText());
 }
 
 void MainWindow::handleCopy8ButtonClick()
 {
-    copyToClipboard(form->qteVarnikPassword->toPlainText().left(8));
+    copyToClipboard(form->qteVarnikPassword->plainText().left(8));
 }
 
 void MainWindow::showHelp()
 {
-    HelpPages::show(this, dataDirectory);
+    HelpPages::show(this, locations.helpIndexPaths());
 }
 
 void MainWindow::showAboutWindow()
 {
     QMessageBox::information(this, QStringLiteral("About"),
-        QStringLiteral("This is Varnik %1 by Vexa").arg(programVersion), QMessageBox::Ok);
+        QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
+            .arg(programVersion, QDir::toNativeSeparators(stringsDocument->filePath()),
+                QDir::toNativeSeparators(choice->settings().filePath())),
+        QMessageBox::Ok);
 }
 
 // Saves the tree after asking about a file that changed on disk; true when the file was written.

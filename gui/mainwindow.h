@@ -2,6 +2,7 @@
 // copy commands.
 #pragma once
 
+#include "model/filelocations.h"
 #include "core/readingreport.h"
 
 #include <QMainWindow>
@@ -26,10 +27,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Keeps its strings file and settings file in the executable's directory.
+    // Keeps its strings file and settings file where the rule for the executable's directory
+    // puts them.
     explicit MainWindow(QWidget *parent = nullptr);
-    // Keeps them in the given directory instead.
+    // Keeps them, and looks for the help, in the given directory instead.
     MainWindow(const QString &directory, QWidget *parent);
+    MainWindow(const FileLocations &locations, QWidget *parent);
     ~MainWindow() override;
 
     // The character-set dialog, built when it is first needed: its buttons' icons cost the
@@ -43,6 +46,8 @@ public:
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
+    // Ctrl+F's command, for a later start of the program that hands over to this window.
+    void openFindField();
 
 protected:
     // Asks before unsaved edits of the tree are dropped; Exit comes here too.
@@ -51,6 +56,8 @@ protected:
 private slots:
     void saveStrings();
     void saveSettings();
+    void importSites();
+    void showRecoverySheet();
     void handleCharacterSetOptions();
     void handleHideStateChanged(int state);
     void handleMakeVarnikButtonClick();
@@ -72,6 +79,8 @@ private:
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
     void showFindField();
     void takeFoundString();
+    void finishAndMakePassword();
+    void makePassword();
     void focusMasterPassword();
     void showSettingsInForce();
     // A pick in the hash box while it shows the global choice.
@@ -95,7 +104,7 @@ private:
     std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
     Clipboard *clipboard;
-    QString dataDirectory;
+    const FileLocations locations;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
 };

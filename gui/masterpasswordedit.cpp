@@ -2,6 +2,7 @@
 // selection, nor input methods, nor the accessibility bus, and no undo step keeps it.
 #include "gui/masterpasswordedit.h"
 
+#include "core/textwipe.h"
 #include "gui/inputmethodqueries.h"
 
 #include <QAction>
@@ -44,19 +45,31 @@ MasterPasswordEdit::MasterPasswordEdit(QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, &MasterPasswordEdit::forgetEdits);
 }
 
+// The last text is overwritten as the field empties.
+MasterPasswordEdit::~MasterPasswordEdit()
+{
+    clear();
+}
+
 QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QVariant value = QLineEdit::inputMethodQuery(query);
     if (query == Qt::ImHints)
         return int(Qt::InputMethodHints(value.toInt()) | sensitiveHints);
-    return InputMethodQueries::withoutText(query, value);
+    return InputMethodQueries::withoutText(query, value, textArea());
 }
 
 QVariant MasterPasswordEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     if (query == Qt::ImHints)
         return inputMethodQuery(query);
-    return InputMethodQueries::withoutText(query, QLineEdit::inputMethodQuery(query, argument));
+    return InputMethodQueries::withoutText(
+        query, QLineEdit::inputMethodQuery(query, argument), textArea());
+}
+
+QRect MasterPasswordEdit::textArea() const
+{
+    return contentsRect().marginsRemoved(textMargins());
 }
 
 void MasterPasswordEdit::keyPressEvent(QKeyEvent *event)
@@ -100,4 +113,9 @@ void MasterPasswordEdit::forgetEdits()
     const int cursor = cursorPosition();
     setText(text());
     setCursorPosition(cursor);
+    // The field's text is shared here, so that Qt never frees a buffer that held it: an edit
+    // copies the text into a buffer of its own first, and the one left here is overwritten,
+    // erased characters after its end included.
+    TextWipe::wipe(heldText);
+    heldText = text();
 }

@@ -11,6 +11,7 @@ class MasterPasswordEdit : public QLineEdit
 
 public:
     explicit MasterPasswordEdit(QWidget *parent = nullptr);
+    ~MasterPasswordEdit() override;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Input methods ask for the text before and after the cursor through this one.
@@ -22,5 +23,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    QRect textArea() const;
     void forgetEdits();
+
+    // The field's text, until an edit gives the field another buffer and this one is wiped.
+    QString heldText;
 };

@@ -8,27 +8,58 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QTextDocumentFragment>
+#include <QTextDocument>
+
+namespace {
+
+// The document's characters as they are, with a line feed between lines. Qt's plain-text export
+// also turns every no-break space into a space, which a character set may hold: the copy would
+// not be the password Varnik made.
+QString withLineFeeds(QString text)
+{
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        // Where a frame begins and ends, which a plain-text document has only around the whole.
+        case 0xfdd0:
+        case 0xfdd1:
+            character = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 PasswordDisplay::PasswordDisplay(QWidget *parent)
     : QPlainTextEdit(parent)
 {
 }
 
+QString PasswordDisplay::plainText() const
+{
+    return withLineFeeds(document()->toRawText());
+}
+
 QString PasswordDisplay::selectedPlainText() const
 {
-    return QTextDocumentFragment(textCursor()).toPlainText();
+    return withLineFeeds(textCursor().selectedText());
 }
 
 QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    return InputMethodQueries::withoutText(query, QPlainTextEdit::inputMethodQuery(query));
+    return InputMethodQueries::withoutText(
+        query, QPlainTextEdit::inputMethodQuery(query), viewport()->geometry());
 }
 
 QVariant PasswordDisplay::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     return InputMethodQueries::withoutText(
-        query, QPlainTextEdit::inputMethodQuery(query, argument));
+        query, QPlainTextEdit::inputMethodQuery(query, argument), viewport()->geometry());
 }
 
 QMimeData *PasswordDisplay::createMimeDataFromSelection() const

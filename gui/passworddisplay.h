@@ -11,7 +11,9 @@ class PasswordDisplay : public QPlainTextEdit
 public:
     explicit PasswordDisplay(QWidget *parent = nullptr);
 
-    // The selection as plain text, with a line feed between lines.
+    // The whole text and the selection, character for character, with a line feed between
+    // lines.
+    QString plainText() const;
     QString selectedPlainText() const;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

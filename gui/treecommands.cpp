@@ -156,3 +156,32 @@ void ChangeValueCommand::apply(const QVariant &value) const
         model()->setNodeSettings(index, value.value<NodeSettings>());
     makeCurrent(m_path);
 }
+
+AppendNodesCommand::AppendNodesCommand(
+    const QString &text, const TreeSelection *selection, std::unique_ptr<TreeNode> built)
+    : TreeCommand(text, selection)
+{
+    while (built->countChildren() > 0)
+        m_nodes.push_back(built->takeChildNode(0));
+    m_count = int(m_nodes.size());
+}
+
+void AppendNodesCommand::redo()
+{
+    TreeModel *treeModel = model();
+    m_firstRow = treeModel->rowCount(QModelIndex());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i)
+        treeModel->restoreRow(m_firstRow + int(i), QModelIndex(), std::move(m_nodes[i]));
+    m_nodes.clear();
+    // The first node brought in is current, and so in sight.
+    makeCurrent(Path {m_firstRow});
+}
+
+void AppendNodesCommand::undo()
+{
+    TreeModel *treeModel = model();
+    m_nodes.resize(std::size_t(m_count));
+    for (int i = m_count - 1; i >= 0; --i)
+        m_nodes[std::size_t(i)] = treeModel->takeRow(m_firstRow + i, QModelIndex());
+    makeCurrent(Path {});
+}

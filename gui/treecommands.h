@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class TreeModel;
 class TreeSelection;
@@ -107,4 +108,23 @@ private:
     QVariant m_before;
     QVariant m_after;
     bool m_skipRedo;
+};
+
+// Puts built nodes, each with its subtree, at the end of the top level as one step, such as the
+// sites of an import; undo takes them all out again.
+class AppendNodesCommand : public TreeCommand
+{
+public:
+    // Takes the children of built.
+    AppendNodesCommand(
+        const QString &text, const TreeSelection *selection, std::unique_ptr<TreeNode> built);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    // The nodes while they are out of the tree.
+    std::vector<std::unique_ptr<TreeNode>> m_nodes;
+    int m_firstRow = 0;
+    int m_count = 0;
 };

@@ -150,6 +150,13 @@ void TreePane::updateActions()
     m_siteSettingsAction->setEnabled(hasCurrent);
 }
 
+void TreePane::appendNodes(std::unique_ptr<TreeNode> built, const QString &text)
+{
+    m_findField->closeFind();
+    m_undoStack.push(new AppendNodesCommand(text, m_selection.get(), std::move(built)));
+    m_tree->setFocus(Qt::OtherFocusReason);
+}
+
 // The tree commands show the whole tree first, so that the user sees what they change, and leave
 // the focus in the tree, where the user looks after them.
 void TreePane::insertChild()

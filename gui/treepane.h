@@ -18,6 +18,7 @@ class QMenu;
 class QTreeView;
 class StringDelegate;
 class TreeModel;
+class TreeNode;
 class TreeSelection;
 
 class TreePane : public QObject
@@ -56,6 +57,9 @@ public:
     void runCommand(const std::function<void()> &command);
     void showFindField();
     void updateActions();
+    // Adds the children of built, with their subtrees, at the end of the top level as one step
+    // that undo takes back, named text in the undo history.
+    void appendNodes(std::unique_ptr<TreeNode> built, const QString &text);
 
 signals:
     // The current node moved, or an edit changed what it goes by.

@@ -7,9 +7,9 @@
 
 #include <utility>
 
-StringsDocument::StringsDocument(const QString &directory, QObject *parent)
+StringsDocument::StringsDocument(const QString &filePath, QObject *parent)
     : QObject(parent)
-    , m_filePath(StringsFile::pathIn(directory))
+    , m_filePath(filePath)
 {
 }
 

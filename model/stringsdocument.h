@@ -17,8 +17,8 @@ class StringsDocument : public QObject
     Q_OBJECT
 
 public:
-    // Kept in the strings file of the given directory.
-    explicit StringsDocument(const QString &directory, QObject *parent = nullptr);
+    // Kept in the strings file at filePath.
+    explicit StringsDocument(const QString &filePath, QObject *parent = nullptr);
 
     QString filePath() const { return m_filePath; }
 

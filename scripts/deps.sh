@@ -12,8 +12,9 @@ packages=(
     libzxcvbn-dev
     # the form-fit test lays the forms out in these fonts alone, each as the only fonts present
     fonts-dejavu-core fonts-freefont-ttf
-    # the end-to-end test drives the real program on an X server
-    xvfb xauth xdotool xclip
+    # the end-to-end test drives the real program on an X server; xwininfo reads which window is
+    # on top
+    xvfb xauth xdotool xclip x11-utils
     # the clipboard test's stand-in clipboard manager is a small X client
     python3-xlib
     # the accessibility tests read the program through AT-SPI, as a screen reader would, on a
@@ -21,10 +22,13 @@ packages=(
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus dbus-daemon
     # the Wayland test runs the program under a headless sway and drives it with wtype
     qt6-wayland sway wtype wl-clipboard
-    # the install test validates the desktop entry and the AppStream file
-    desktop-file-utils appstream
+    # the install test validates the desktop entry and the AppStream file; the package test
+    # checks the Debian package with lintian
+    desktop-file-utils appstream lintian
     # the save tests set an ACL entry and read it back after each save
     acl
+    # the recovery sheet's end-to-end test reads the PDF's text back
+    poppler-utils
 )
 
 for option in "$@"; do

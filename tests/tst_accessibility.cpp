@@ -135,6 +135,8 @@ private slots:
     void namesOfFormerlyNamelessControls();
     void masterPasswordStaysHidden_data();
     void masterPasswordStaysHidden();
+    void hideChangesOnlyByTheUser_data();
+    void hideChangesOnlyByTheUser();
     void fingerprintIsANamedPicture();
 };
 
@@ -275,8 +277,8 @@ void TestAccessibility::masterPasswordStaysHidden_data()
 
 // Typed, erased and typed over, with Hide as the user left it: the field's texts and every text
 // of the window hold asterisks where the characters are, and its length and caret stay
-// readable. A client that toggles Hide through its action reads no more. (Its events go out only
-// through a platform's bridge: the end-to-end test reads them on the AT-SPI bus.)
+// readable. (Its events go out only through a platform's bridge: the end-to-end test reads them on
+// the AT-SPI bus.)
 void TestAccessibility::masterPasswordStaysHidden()
 {
     QFETCH(bool, shown);
@@ -314,13 +316,60 @@ void TestAccessibility::masterPasswordStaysHidden()
         for (const QString &each : allTexts(window))
             QVERIFY2(!each.contains(leaked), qPrintable(each));
     }
+}
 
+void TestAccessibility::hideChangesOnlyByTheUser_data()
+{
+    QTest::addColumn<QString>("action");
+    // What Qt's own interface for a check box offers, and what the bridge may call by name.
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+}
+
+// Another program of the session unticks Hide over the accessibility bus and takes a screenshot:
+// the box and the field must stay as the user left them, while a screen reader still reads the
+// box as a ticked check box named Hide. The user's own click and Space still change it.
+void TestAccessibility::hideChangesOnlyByTheUser()
+{
+    QFETCH(QString, action);
+    Windows windows;
+    windows.main.show();
+    windows.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.main));
+    auto *hide = windows.main.findChild<QCheckBox *>(QStringLiteral("qcbHide"));
+    QTest::keyClicks(windows.password, QStringLiteral("s3cret"));
     QAccessibleInterface *hideBox = QAccessible::queryAccessibleInterface(hide);
-    hideBox->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QCOMPARE(hide->isChecked(), shown);
-    QVERIFY(field->state().passwordEdit);
-    QCOMPARE(field->text(QAccessible::Value), stars);
-    QCOMPARE(text->text(0, typed.size()), stars);
+    QCOMPARE(hideBox->role(), QAccessible::CheckBox);
+    QCOMPARE(hideBox->text(QAccessible::Name), QStringLiteral("Hide"));
+    QCOMPARE(hideBox->text(QAccessible::Description), hide->toolTip());
+    QVERIFY(hideBox->state().checkable);
+    QVERIFY(hideBox->state().checked);
+
+    QAccessibleActionInterface *actions = hideBox->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(action);
+    // A press is carried out a moment later, as Qt animates it.
+    QTest::qWait(300);
+    QVERIFY(hide->isChecked());
+    QCOMPARE(windows.password->echoMode(), QLineEdit::Password);
+    QVERIFY(hideBox->state().checked);
+    // Nor is it offered, so that a screen reader does not offer what does nothing.
+    QVERIFY2(!actions->actionNames().contains(action),
+        qPrintable(actions->actionNames().join(QLatin1Char(','))));
+    // Every other action offered changes nothing either.
+    for (const QString &other : actions->actionNames())
+        actions->doAction(other);
+    QTest::qWait(300);
+    QVERIFY(hide->isChecked());
+    QCOMPARE(windows.password->echoMode(), QLineEdit::Password);
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QVERIFY(!hide->isChecked());
+    QCOMPARE(windows.password->echoMode(), QLineEdit::Normal);
+    QVERIFY(!hideBox->state().checked);
+    QTest::keyClick(hide, Qt::Key_Space);
+    QVERIFY(hide->isChecked());
+    QCOMPARE(windows.password->echoMode(), QLineEdit::Password);
 }
 
 void TestAccessibility::fingerprintIsANamedPicture()

@@ -2,6 +2,7 @@
 // user asks for it, and at quit, but only while the clipboard still holds that copy.
 #include "gui/clipboard.h"
 #include "gui/passworddisplay.h"
+#include "memoryscan.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -39,6 +40,8 @@ void run(Clipboard &clipboard, PasswordDisplay &display, const QStringList &step
         }
     }
 }
+// A password that this test never holds in plain form outside the clipboard's own copy.
+const FlippedText flippedSecret("Zr8!vQ3#mK6$wP1%tY4&");
 } // namespace
 
 class TestClipboard : public QObject
@@ -52,6 +55,8 @@ private slots:
     void eachCopyGetsItsFullDelay();
     void clearAtQuit_data();
     void clearAtQuit();
+    void releasedCopyIsWiped_data();
+    void releasedCopyIsWiped();
 };
 
 void TestClipboard::init()
@@ -129,6 +134,45 @@ void TestClipboard::clearAtQuit()
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(clipboardText(), after);
+}
+
+void TestClipboard::releasedCopyIsWiped_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<bool>("pasted");
+
+    QTest::newRow("another program copies") << "other" << false;
+    QTest::newRow("pasted, then another program copies") << "other" << true;
+    QTest::newRow("cleared by the program") << "clear" << false;
+}
+
+// Once the clipboard lets go of the last copied password, whoever took the clipboard from it, no
+// copy of it stays behind in the program's memory: freed memory keeps its bytes, and a later
+// crash report, swap or reader of the memory would find them.
+void TestClipboard::releasedCopyIsWiped()
+{
+#if defined(Q_OS_LINUX)
+    QFETCH(QString, release);
+    QFETCH(bool, pasted);
+    Clipboard clipboard;
+    MemoryScan scan(flippedSecret);
+    QVERIFY(!scan.findsText());
+    clipboard.copySecret(flippedSecret.text());
+    // The scan finds the copy while the clipboard holds it.
+    QVERIFY(scan.findsText());
+    if (pasted)
+        QCOMPARE(clipboardText().size(), flippedSecret.size());
+
+    if (release == QLatin1String("other"))
+        QGuiApplication::clipboard()->setText(other);
+    else
+        clipboard.clearOwnCopies();
+    const bool leftBehind = scan.findsText();
+    QCOMPARE(clipboardText(), release == QLatin1String("other") ? other : QString());
+    QVERIFY(!leftBehind);
+#else
+    QSKIP("reads the process's memory through /proc");
+#endif
 }
 
 QTEST_MAIN(TestClipboard)

@@ -8,10 +8,13 @@
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +53,8 @@ struct Fixture
         } else if (how == QLatin1String("enter")) {
             QTest::keyClick(field, Qt::Key_Return);
         } else {
-            window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+            QTest::mouseClick(
+                window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik")), Qt::LeftButton);
         }
         const bool stayed = field->hasFocus();
         field->setFocus();
@@ -155,6 +159,8 @@ private slots:
     void showsWhenEditingEnds();
     void showsOnlyWhenTheUserLeaves_data();
     void showsOnlyWhenTheUserLeaves();
+    void makeFinishesOnlyByTheUser_data();
+    void makeFinishesOnlyByTheUser();
     void seesTheTextNotTheMask();
     void paintsTheSymbols_data();
     void paintsTheSymbols();
@@ -166,7 +172,7 @@ private slots:
     void marksCharactersOutsideLatin1();
     void showsTheStrength_data();
     void showsTheStrength();
-    void strengthFollowsTheHashFunction();
+    void strengthIsFixedAtTheFinish();
 };
 
 void TestFingerprintBadge::fieldKeepsItsForm()
@@ -284,6 +290,66 @@ void TestFingerprintBadge::showsOnlyWhenTheUserLeaves()
     }
 }
 
+void TestFingerprintBadge::makeFinishesOnlyByTheUser_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("click") << QStringLiteral("click") << true;
+    QTest::newRow("space") << QStringLiteral("space") << true;
+    // As the AT-SPI bridge carries out another program's DoAction on the button.
+    QTest::newRow("press action") << QStringLiteral("action") << false;
+}
+
+// A program that presses Make Varnik over the accessibility bus after every key the user types
+// gets the password made, as a screen reader's user does, but no fingerprint of the prefix: only
+// the user's own click or key on the button finishes the password.
+void TestFingerprintBadge::makeFinishesOnlyByTheUser()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QFile strings(dir.filePath(QStringLiteral("varnikstrings.txt")));
+    QVERIFY(strings.open(QIODevice::WriteOnly));
+    strings.write("example.org\n");
+    strings.close();
+    MainWindow window(dir.path(), nullptr);
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("qlePassword"));
+    auto *make = window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"));
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    auto *badge = field->findChild<FingerprintBadge *>();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("correct"));
+
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(make, Qt::LeftButton);
+    } else if (how == QLatin1String("space")) {
+        make->setFocus();
+        QTest::keyClick(make, Qt::Key_Space);
+    } else {
+        QAccessibleActionInterface *actions
+            = QAccessible::queryAccessibleInterface(make)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // Qt carries out the action's press a moment later, as it animates it.
+    QVERIFY(QTest::qWaitFor([display] { return !display->toPlainText().isEmpty(); }));
+    QTest::qWait(50);
+    if (shown) {
+        QVERIFY(badge->isVisible());
+        QCOMPARE(symbolsLine(badge->accessibleDescription()),
+            symbolsSentence(QStringLiteral("correct")));
+    } else {
+        QVERIFY(badge->isHidden());
+        QCOMPARE(badge->toolTip(), QString());
+        QCOMPARE(badge->accessibleDescription(), QString());
+    }
+}
+
 // Built from the masked text, the fingerprint would tell only the password's length.
 void TestFingerprintBadge::seesTheTextNotTheMask()
 {
@@ -393,11 +459,10 @@ void TestFingerprintBadge::textStopsBeforeTheBadge()
         fixture.field->end(false);
         // The field works out how far to scroll when it paints.
         fixture.field->repaint();
-        const QRect cursor = fixture.field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QVERIFY2(cursor.center().x() <= fixture.badge->x(),
-            qPrintable(QStringLiteral("cursor at %1, badge at %2")
-                           .arg(cursor.center().x())
-                           .arg(fixture.badge->x())));
+        // No character stands at the badge's left edge or beyond it.
+        const int underBadge = fixture.field->cursorPositionAt(
+            QPoint(fixture.badge->x(), fixture.field->height() / 2));
+        QCOMPARE(underBadge, fixture.field->text().size());
     }
 }
 
@@ -501,9 +566,11 @@ void TestFingerprintBadge::showsTheStrength()
     QCOMPARE(rowsWith(mark, FingerprintBadge::strengthColour(span)), expectedRows);
 }
 
-// Another hash function changes the time, the words and the colour at once; a badge with
-// nothing on show stays silent.
-void TestFingerprintBadge::strengthFollowsTheHashFunction()
+// The band is told for the hash function at the user's finish. Told again for each of the
+// fourteen, it would narrow the guesses for one master password far more than one band does; so
+// another choice in the box takes the band off the tool tip, the description and the bar, and
+// only the next finish tells it, for the choice then.
+void TestFingerprintBadge::strengthIsFixedAtTheFinish()
 {
     Fixture fixture;
     QVERIFY(fixture.show());
@@ -514,24 +581,38 @@ void TestFingerprintBadge::strengthFollowsTheHashFunction()
     const auto spanWith
         = [&](int index) { return PasswordStrength::spanOf(strength.secondsToFind(index)); };
     QVERIFY(spanWith(md4) != spanWith(whirlpool));
+    const auto tells = [&fixture](const QString &expected) {
+        const QString words = fixture.badge->toolTip();
+        return fixture.badge->accessibleDescription() == words && words == expected;
+    };
+    const QString symbols = symbolsSentence(masterPassword);
 
     fixture.hashFunction->setCurrentIndex(md4);
     QVERIFY(fixture.enter(masterPassword));
-    for (const int index : {whirlpool, md4, whirlpool}) {
+    QVERIFY(tells(symbols + QLatin1Char('\n') + strength.describe(md4) + QLatin1Char('.')));
+    QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
+        QList<PasswordStrength::Span> {spanWith(md4)});
+
+    // Cycled through every function and back to the first: the band stays off.
+    for (int index = 0; index < HashCatalogue::count(); ++index) {
         fixture.hashFunction->setCurrentIndex(index);
-        const QString words = fixture.badge->toolTip();
-        QCOMPARE(fixture.badge->accessibleDescription(), words);
-        QCOMPARE(words.section(QLatin1Char('\n'), -1), strength.describe(index) + QLatin1Char('.'));
-        QVERIFY(words.contains(HashCatalogue::name(index)));
-        QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
-            QList<PasswordStrength::Span> {spanWith(index)});
+        QVERIFY2(tells(symbols), qPrintable(fixture.badge->toolTip()));
+        QVERIFY(fixture.badge->isVisible());
+        QVERIFY(isPlain(fixture.badgeArea(fixture.badge->strengthMarkRect())));
     }
+    fixture.hashFunction->setCurrentIndex(md4);
+    QVERIFY(tells(symbols));
+    QVERIFY(isPlain(fixture.badgeArea(fixture.badge->strengthMarkRect())));
+
+    fixture.hashFunction->setCurrentIndex(whirlpool);
+    QVERIFY(fixture.endEditing());
+    QVERIFY(tells(symbols + QLatin1Char('\n') + strength.describe(whirlpool) + QLatin1Char('.')));
+    QCOMPARE(spansIn(fixture.badgeArea(fixture.badge->strengthMarkRect())),
+        QList<PasswordStrength::Span> {spanWith(whirlpool)});
 
     fixture.field->clear();
     fixture.hashFunction->setCurrentIndex(md4);
-    QVERIFY(fixture.badge->isHidden());
-    QVERIFY(fixture.badge->toolTip().isEmpty());
-    QVERIFY(fixture.badge->accessibleDescription().isEmpty());
+    QVERIFY(fixture.isBlank());
 }
 
 QTEST_MAIN(TestFingerprintBadge)

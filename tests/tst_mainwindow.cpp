@@ -1,5 +1,6 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
+#include "core/derivation.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "gui/stringdelegate.h"
@@ -56,6 +57,7 @@ private slots:
     void contextMenu();
     void focusChain();
     void loadsStringsFromItsDirectory();
+    void filesInTheDesktopFolders();
     void shownText_data();
     void shownText();
     void longLineIsLaidOutCut();
@@ -67,6 +69,8 @@ private slots:
     void selectionCounter();
     void copyCommands_data();
     void copyCommands();
+    void copyKeepsEveryDerivedCharacter_data();
+    void copyKeepsEveryDerivedCharacter();
     void copyMarksSecret();
     void displayIsMonospace();
     void help_data();
@@ -149,6 +153,10 @@ void TestMainWindow::actions_data()
         << "actionSaveSettings"
         << "Save Settings" << QKeySequence(QStringLiteral("Ctrl+Shift+S"))
         << "Save the character settings and the currently chosen Hashfunction";
+    QTest::newRow("import sites") << "importSitesAction"
+                                  << "&Import Sites…" << QKeySequence() << QString();
+    QTest::newRow("recovery sheet") << "recoverySheetAction"
+                                    << "&Recovery Sheet…" << QKeySequence() << QString();
 }
 
 void TestMainWindow::actions()
@@ -187,7 +195,8 @@ void TestMainWindow::menus()
         return names;
     };
     QCOMPARE(entries("fileMenu"),
-        (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction"}));
+        (QStringList {"saveStringsAction", "actionSaveSettings", "exitAction", "-",
+            "importSitesAction", "recoverySheetAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
             "siteSettingsAction"}));
@@ -251,6 +260,50 @@ void TestMainWindow::loadsStringsFromItsDirectory()
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("mail"));
     QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("work"));
     QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("bank"));
+}
+
+// A window of a program installed into a prefix reads and writes each file in its desktop
+// folder, and never beside the program; the About box names both.
+void TestMainWindow::filesInTheDesktopFolders()
+{
+    QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(QStringLiteral("prefix/bin")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("prefix/share/varnik/Help")));
+    QVERIFY(writeAll(rootDir.filePath("prefix/share/varnik/Help/index.html"), "<html></html>"));
+    QVERIFY(rootDir.mkpath(QStringLiteral("data/varnik")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("config/varnik")));
+    const QString strings = rootDir.filePath(QStringLiteral("data/varnik/varnikstrings.txt"));
+    const QString settings = rootDir.filePath(QStringLiteral("config/varnik/varnik.ini"));
+    QVERIFY(writeAll(strings, "bank\n"));
+    QVERIFY(writeAll(settings, "[General]\nSelectedHashfunction=9\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(rootDir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(rootDir.filePath(QStringLiteral("config"))));
+    const QString program = rootDir.filePath(QStringLiteral("prefix/bin"));
+
+    MainWindow window(FileLocations::forProgramIn(program), nullptr);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("bank"));
+    auto *hash = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    QCOMPARE(hash->currentIndex(), 9);
+
+    hash->setCurrentIndex(3);
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("insertRowAction"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("saveStringsAction"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QCOMPARE(readAll(strings).count('\n'), 2);
+    QVERIFY(readAll(settings).contains("SelectedHashfunction=3"));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!watcher.boxes.isEmpty());
+    QCOMPARE(watcher.boxes.last().text,
+        QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa\n\nYour strings: %1\nYour "
+                       "settings: %2")
+            .arg(QDir::toNativeSeparators(strings), QDir::toNativeSeparators(settings)));
 }
 
 void TestMainWindow::shownText_data()
@@ -429,6 +482,73 @@ void TestMainWindow::copyCommands_data()
     QTest::newRow("first 8 of short text") << "qpbCopy8"
                                            << "abcdef" << 0 << 0 << "abcdef";
     QTest::newRow("first 8 of empty") << "qpbCopy8" << QString() << 0 << 0 << QString();
+    // The text edit's plain text turns a no-break space into a space.
+    const QString spaced = QStringLiteral("a\u00a0b\u00a0\u00a0ba\u00a0ab");
+    QTest::newRow("copy whole, no-break spaces") << "qpbCopy" << spaced << 0 << 0 << spaced;
+    QTest::newRow("copy selection, no-break spaces")
+        << "qpbCopy" << spaced << 1 << 5 << spaced.mid(1, 4);
+    QTest::newRow("first 8, no-break spaces") << "qpbCopy8" << spaced << 0 << 0 << spaced.left(8);
+}
+
+void TestMainWindow::copyKeepsEveryDerivedCharacter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+
+    QTest::newRow("Copy") << "qpbCopy" << 0 << 0;
+    QTest::newRow("Copy first 8 Chars") << "qpbCopy8" << 0 << 0;
+    QTest::newRow("Copy, a selection") << "qpbCopy" << 2 << 11;
+    QTest::newRow("the display's copy key, a selection") << "key" << 1 << 9;
+}
+
+// A custom set with a no-break space, as the help allows: the clipboard gets exactly the
+// characters Varnik made, or the site gets a password that is not the one Varnik makes again.
+void TestMainWindow::copyKeepsEveryDerivedCharacter()
+{
+    QFETCH(QString, how);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "example.org\n"));
+    MainWindow window(dir.path(), nullptr);
+    CharacterSetSelection custom;
+    custom.allSelected = false;
+    custom.customSelected = true;
+    custom.customCharacterSet = QStringLiteral("ab\u00a0");
+    window.characterSetDialog()->setCharacterSetSelection(custom);
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(QStringLiteral("m"));
+    window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+    const QString derived = Derivation::derive(QStringLiteral("example.org"), QStringLiteral("m"),
+        window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->currentIndex(), custom)
+                                .text;
+    auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    QCOMPARE(display->document()->toRawText(), derived);
+
+    QString expected = derived;
+    if (how == QLatin1String("qpbCopy8"))
+        expected = derived.left(8);
+    else if (selectionEnd > 0)
+        expected = derived.mid(selectionStart, selectionEnd - selectionStart);
+    // The case is only worth its name with a no-break space in what is copied.
+    QVERIFY2(expected.contains(QChar::Nbsp), qPrintable(derived));
+    QTextCursor cursor = display->textCursor();
+    cursor.setPosition(selectionStart);
+    cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+    display->setTextCursor(cursor);
+
+    if (how == QLatin1String("key")) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        display->setFocus();
+        QTest::keyClick(display, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(window.findChild<QPushButton *>(how), Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), expected);
 }
 
 void TestMainWindow::copyCommands()
@@ -501,6 +621,8 @@ void TestMainWindow::help_data()
 {
     QTest::addColumn<bool>("besideExecutable");
     QTest::addColumn<bool>("twoLevelsUp");
+    // Where a package puts it: bin/varnik beside share/varnik/Help.
+    QTest::addColumn<bool>("underShare");
     QTest::addColumn<bool>("handlerWorks");
     QTest::addColumn<QStringList>("opened");
     // The file the warning names, when one shows.
@@ -508,17 +630,26 @@ void TestMainWindow::help_data()
 
     const QString beside = QStringLiteral("app/bin/Help/index.html");
     const QString above = QStringLiteral("Help/index.html");
-    QTest::newRow("beside") << true << true << true << QStringList {beside} << QString();
-    QTest::newRow("two levels up") << false << true << true << QStringList {above} << QString();
-    QTest::newRow("nowhere") << false << false << true << QStringList() << beside;
-    QTest::newRow("no handler, beside") << true << true << false << QStringList() << beside;
-    QTest::newRow("no handler, two levels up") << false << true << false << QStringList() << above;
+    const QString share = QStringLiteral("app/share/varnik/Help/index.html");
+    QTest::newRow("beside") << true << true << true << true << QStringList {beside} << QString();
+    QTest::newRow("two levels up")
+        << false << true << true << true << QStringList {above} << QString();
+    QTest::newRow("under share") << false << false << true << true << QStringList {share}
+                                 << QString();
+    QTest::newRow("nowhere") << false << false << false << true << QStringList() << beside;
+    QTest::newRow("no handler, beside")
+        << true << true << false << false << QStringList() << beside;
+    QTest::newRow("no handler, two levels up")
+        << false << true << false << false << QStringList() << above;
+    QTest::newRow("no handler, under share")
+        << false << false << true << false << QStringList() << share;
 }
 
 void TestMainWindow::help()
 {
     QFETCH(bool, besideExecutable);
     QFETCH(bool, twoLevelsUp);
+    QFETCH(bool, underShare);
     QFETCH(bool, handlerWorks);
     QFETCH(QStringList, opened);
     QFETCH(QString, named);
@@ -527,16 +658,20 @@ void TestMainWindow::help()
     const QDir rootDir(root.path());
     QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
     QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("app/share/varnik/Help")));
     if (besideExecutable)
         QVERIFY(writeAll(rootDir.filePath("app/bin/Help/index.html"), "<html></html>"));
     if (twoLevelsUp)
         QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
+    if (underShare)
+        QVERIFY(writeAll(rootDir.filePath("app/share/varnik/Help/index.html"), "<html></html>"));
 
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(
         QStringLiteral("file"), &recorder, handlerWorks ? "open" : "refuse");
     if (!handlerWorks) {
-        for (int attempt = 0; attempt < int(besideExecutable) + int(twoLevelsUp); ++attempt)
+        const int attempts = int(besideExecutable) + int(twoLevelsUp) + int(underShare);
+        for (int attempt = 0; attempt < attempts; ++attempt)
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
     }
@@ -574,7 +709,12 @@ void TestMainWindow::about()
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("About"));
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa"));
+    // The files in use, which a portable window keeps in its own folder.
+    QCOMPARE(watcher.boxes[0].text,
+        QStringLiteral("This is Varnik " VARNIK_VERSION " by Vexa\n\nYour strings: %1\nYour "
+                       "settings: %2")
+            .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("varnikstrings.txt"))),
+                QDir::toNativeSeparators(dir.filePath(QStringLiteral("varnik.ini")))));
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
     QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }

@@ -3,6 +3,7 @@
 // secret, the field refuses copies and keeps no undo steps, and input methods learn neither.
 #include "gui/masterpasswordedit.h"
 #include "gui/passworddisplay.h"
+#include "memoryscan.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -150,9 +151,12 @@ private slots:
     void inputMethodsGetNoText_data();
     void inputMethodsGetNoText();
     void inputMethodsStillType();
+    void inputMethodsGetAFixedCursor_data();
+    void inputMethodsGetAFixedCursor();
     void fieldRefusesCopies_data();
     void fieldRefusesCopies();
     void undoBringsNothingBack();
+    void clearedPasswordsLeaveNoCopy();
 };
 
 void TestSecretFields::initTestCase()
@@ -346,6 +350,57 @@ void TestSecretFields::inputMethodsGetNoText()
     QVERIFY(rectangle.value(Qt::ImCursorRectangle).toRect().isValid());
 }
 
+void TestSecretFields::inputMethodsGetAFixedCursor_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QLineEdit::EchoMode>("echoMode");
+
+    QTest::newRow("masked") << false << QLineEdit::Password;
+    QTest::newRow("shown") << false << QLineEdit::Normal;
+    // Qt's own field moves the rectangle with every key: the check sees it.
+    QTest::newRow("plain line edit") << true << QLineEdit::Password;
+}
+
+// Qt tells the input method the cursor's rectangle after every key, and an input method such as
+// IBus passes it on: the caret's place gives away the master password's length and the rhythm it
+// is typed in. The field reports one place, whatever it holds and wherever its cursor is.
+void TestSecretFields::inputMethodsGetAFixedCursor()
+{
+    QFETCH(bool, plain);
+    QFETCH(QLineEdit::EchoMode, echoMode);
+
+    std::unique_ptr<QLineEdit> field(plain ? new QLineEdit : new MasterPasswordEdit);
+    field->setEchoMode(echoMode);
+    field->resize(300, 30);
+    QVERIFY(showActive(field.get()));
+    field->setFocus();
+    QVERIFY(QTest::qWaitFor([&field] { return field->hasFocus(); }));
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    const auto rectangles = [&field, inputMethod] {
+        QInputMethodQueryEvent event(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+        QCoreApplication::sendEvent(field.get(), &event);
+        return QList<QRect> {event.value(Qt::ImCursorRectangle).toRect(),
+            event.value(Qt::ImAnchorRectangle).toRect(), inputMethod->cursorRectangle().toRect(),
+            inputMethod->anchorRectangle().toRect()};
+    };
+
+    QTest::keyClick(field.get(), Qt::Key_K);
+    const QList<QRect> oneCharacter = rectangles();
+    // The window of candidates still has a place beside the field.
+    QVERIFY(oneCharacter.first().isValid());
+    QTest::keyClicks(field.get(), QStringLiteral("q7vXz9wTr4pKq7vXz9w"));
+    QCOMPARE(field->text().size(), 20);
+    const QList<QRect> twentyCharacters = rectangles();
+    field->setSelection(3, 5);
+    const QList<QRect> selected = rectangles();
+    if (plain) {
+        QVERIFY(twentyCharacters != oneCharacter);
+    } else {
+        QCOMPARE(twentyCharacters, oneCharacter);
+        QCOMPARE(selected, oneCharacter);
+    }
+}
+
 // A dead key or compose sequence reaches the field as an input method's preedit and commit:
 // the letters still arrive, though the input method learns nothing of the text around them.
 void TestSecretFields::inputMethodsStillType()
@@ -462,6 +517,37 @@ void TestSecretFields::undoBringsNothingBack()
     QCOMPARE(field.text(), secret.chopped(1));
     QVERIFY(!field.isUndoAvailable());
     QVERIFY(!field.isRedoAvailable());
+}
+
+// Two master passwords typed into the masked field one after the other, each erased before the
+// next: once the field is empty, neither is left in the process's memory, freed or not. (With
+// the text shown, Qt's layout of it frees each text it laid out as it is, beyond the field's
+// reach.)
+void TestSecretFields::clearedPasswordsLeaveNoCopy()
+{
+#if defined(Q_OS_LINUX)
+    const FlippedText first("Hw4%tR8!kP2#vX6&");
+    const FlippedText second("Jm7$qZ3@nB9*cL5^");
+    MemoryScan scanFirst(first);
+    MemoryScan scanSecond(second);
+    MasterPasswordEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    QVERIFY(showActive(&field));
+    for (const FlippedText *password : {&first, &second}) {
+        for (qsizetype i = 0; i < password->size(); ++i)
+            QTest::keyClick(&field, password->at(i));
+        QCOMPARE(field.text().size(), password->size());
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    }
+    const bool firstLeft = scanFirst.findsText();
+    const bool secondLeft = scanSecond.findsText();
+    QVERIFY(field.text().isEmpty());
+    QVERIFY(!firstLeft);
+    QVERIFY(!secondLeft);
+#else
+    QSKIP("reads the process's memory through /proc");
+#endif
 }
 
 QTEST_MAIN(TestSecretFields)

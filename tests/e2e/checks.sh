@@ -64,3 +64,21 @@ end_scratch() {
     wait 2>/dev/null
     rm -rf "$scratch"
 }
+
+# need_tools PACKAGES TOOL...: skips the test when a tool is missing, naming it and the Debian
+# PACKAGES that scripts/deps.sh installs for it.
+need_tools() {
+    local packages=$1 tool missing=()
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    ((${#missing[@]} == 0)) || skip "missing ${missing[*]}; scripts/deps.sh installs them ($packages)"
+}
+
+# on_own_display SCRIPT ARGUMENTS...: runs the test again on an X server of its own unless it runs
+# on one already; never on the user's desktop, since the test types into whatever has the focus.
+on_own_display() {
+    [[ -n "${VARNIK_OWN_DISPLAY:-}" ]] \
+        || exec bash "$(dirname "${BASH_SOURCE[0]}")/../onxvfb.sh" bash "$@"
+}
