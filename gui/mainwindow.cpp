@@ -267,7 +267,7 @@ void MainWindow::importSites()
 
 void MainWindow::showRecoverySheet()
 {
-    const SiteSettings global = choice->settings();
+    const SiteSettings global = choice->siteSettings();
     RecoverySheet::Contents contents;
     contents.root = &treeModel->rootNode();
     contents.hashIndex = global.hashIndex;

@@ -4,6 +4,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "gui/stringdelegate.h"
+#include "choosecharacterset.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
 
@@ -514,10 +515,9 @@ void TestMainWindow::copyKeepsEveryDerivedCharacter()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "example.org\n"));
     MainWindow window(dir.path(), nullptr);
     CharacterSetSelection custom;
-    custom.allSelected = false;
-    custom.customSelected = true;
+    custom.mode = CharacterSetSelection::Mode::Custom;
     custom.customCharacterSet = QStringLiteral("ab\u00a0");
-    window.characterSetDialog()->setCharacterSetSelection(custom);
+    chooseCharacterSet(window, custom);
     auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
     tree->setCurrentIndex(tree->model()->index(0, 0));
     window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(QStringLiteral("m"));

@@ -310,7 +310,7 @@ void TestSaveKeepsFile::takenNewName()
         AsPlainUser plain;
         if (!plain.isActive())
             QSKIP("This process could not give up its rights over other users' files");
-        saved = saving.save(name);
+        saved = bool(saving.save(name));
     }
 
     QCOMPARE(readAll(victim), victimBytes);
