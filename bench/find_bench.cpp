@@ -4,6 +4,7 @@
 // whose view is expanded alike. Both views show a window's tree and paint after each key.
 #include "generatedstrings.h"
 #include "gui/findfield.h"
+#include "gui/findproxymodel.h"
 #include "gui/treeselection.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
@@ -83,15 +84,12 @@ void programFind(benchmark::State &state)
     QTreeView view;
     view.resize(319, 205);
     view.setHeaderHidden(true);
-    view.setModel(&model);
+    // As the window has it: the find filter stays under the view, and find changes its text.
+    FindProxyModel proxy;
+    proxy.setSourceModel(&model);
+    view.setModel(&proxy);
     TreeSelection selection(&model, &view);
-    FindField field(&selection, &view);
-    QObject::connect(&field, &FindField::proxyChanged, &view, [&](QAbstractProxyModel *proxy) {
-        if (proxy)
-            view.setModel(proxy);
-        else
-            view.setModel(&model);
-    });
+    FindField field(&selection, &view, &proxy);
     view.show();
     field.openFind(QStringLiteral("s"));
     typeKeys(state, &field, &view);

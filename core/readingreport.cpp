@@ -96,6 +96,13 @@ QString ReadingReport::text() const
                                          "puts the note before them.")
                               .arg(entry.detail, entry.fileName);
             break;
+        case Finding::ReadAsUtf8:
+            paragraphs << QStringLiteral("%1 was saved as UTF-8, as text editors do, so Varnik "
+                                         "read it as UTF-8: accented letters and the own "
+                                         "settings are as you wrote them. Save Strings writes it "
+                                         "as Latin-1 again, as Varnik always does.")
+                              .arg(entry.fileName);
+            break;
         case Finding::LeftoverCopy:
             paragraphs << QStringLiteral("A save was cut short: %1 holds all that it saved, and "
                                          "%2 may hold what was there before or only a part of the "

@@ -22,6 +22,8 @@ public:
         UnreadableOwnSettings,
         // A note after the own settings on a string's line: detail names the strings.
         NoteAfterOwnSettings,
+        // Saved as UTF-8 by another program, and read so.
+        ReadAsUtf8,
         // A complete copy that a save cut short left beside the file, with other bytes than the
         // file: detail names the copy, which the user may restore.
         LeftoverCopy,

@@ -149,14 +149,14 @@ ReadingReport SettingsFile::readingReport(const QString &fileName)
 SaveResult SettingsFile::save(const QString &fileName, const Values &values, FileSnapshot *snapshot)
 {
     const QString path = snapshot && !snapshot->target().isEmpty() ? snapshot->target()
-                                                                    : SaveTarget::resolve(fileName);
+                                                                   : SaveTarget::resolve(fileName);
     // QSettings changes a copy of the file in a folder of this process's own, so that keys and
     // sections of others stay as QSettings keeps them; the bytes it writes are then saved whole.
     // A link that has taken the name since the file was read gives nothing to that copy.
     const QTemporaryDir scratch;
     if (!scratch.isValid())
         return SaveResult::failure(scratch.errorString());
-    const QString fresh = scratch.filePath(QStringLiteral("varnik.ini"));
+    const QString fresh = scratch.filePath(name);
     const QFileInfo old(path);
     const bool copied
         = old.isFile() && !old.isSymLink() && parses(path) && QFile::copy(path, fresh);

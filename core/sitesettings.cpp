@@ -4,6 +4,29 @@
 #include "core/characterset.h"
 #include "core/hashcatalogue.h"
 
+#include <QSet>
+
+#include <algorithm>
+
+QString SiteSettings::boundsProblem() const
+{
+    if (length > 0 && length < minLength)
+        return QStringLiteral("a length of at least %1 characters").arg(minLength);
+    const QString &set = selection.customCharacterSet;
+    // The soft hyphen is the one format character among the printable Latin-1 ones.
+    const auto printableLatin1 = [](QChar character) {
+        const char16_t unit = character.unicode();
+        return (unit >= 0x20 && unit <= 0x7e) || (unit >= 0xa0 && unit <= 0xff && unit != 0xad);
+    };
+    if (!std::all_of(set.cbegin(), set.cend(), printableLatin1))
+        return QStringLiteral("a custom set of printable Latin-1 characters only");
+    if (selection.mode == CharacterSetSelection::Mode::Custom
+        && QSet<QChar>(set.cbegin(), set.cend()).size() < minDistinctCharacters)
+        return QStringLiteral("a custom set of at least %1 different characters")
+            .arg(minDistinctCharacters);
+    return QString();
+}
+
 QString SiteSettings::description() const
 {
     QString text = QStringLiteral("%1, %2 characters")

@@ -14,6 +14,17 @@ struct SiteSettings
 
     // The longest cut; no digest maps to a longer password.
     static constexpr int maxLength = 9999;
+    // The shortest cut own settings may make, and the fewest different characters of a custom
+    // set: below them a password is no longer a password.
+    static constexpr int minLength = 4;
+    static constexpr int minDistinctCharacters = 2;
+
+    // What keeps these settings from making a sane password, in words for the user; empty
+    // within bounds: a cut of at least minLength, and a custom set of printable Latin-1
+    // characters only (no control or format character), at least minDistinctCharacters of them
+    // different in custom mode. A field holds any settings; a string goes only by settings
+    // within bounds.
+    QString boundsProblem() const;
 
     // A short description for tool tips: "SHA-256, 62 characters, first 12".
     QString description() const;

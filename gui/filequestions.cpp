@@ -4,6 +4,7 @@
 #include "core/readingreport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,4 +63,22 @@ bool FileQuestions::warnAboutUnread(QWidget *parent, const ReadingReport &report
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
+}
+
+bool FileQuestions::offerDefaultSettings(QWidget *parent, const QString &settingsFilePath)
+{
+    const QFileInfo settings(settingsFilePath);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("No Settings File"),
+        QStringLiteral("There is no %1 beside the strings file, so Varnik uses the default "
+                       "settings, MD2 and all 94 printable characters: if your passwords were "
+                       "made with other settings, put your %1 into %2 and start Varnik again, "
+                       "or save these settings so that this question does not return.")
+            .arg(settings.fileName(), QDir::toNativeSeparators(settings.absolutePath())),
+        QMessageBox::NoButton, parent);
+    QPushButton *save
+        = box.addButton(QStringLiteral("&Save These Settings"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Close);
+    box.setDefaultButton(QMessageBox::Close);
+    box.exec();
+    return box.clickedButton() == save;
 }

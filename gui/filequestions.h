@@ -21,4 +21,7 @@ public:
     // Names what could not be read as the files stand; nothing when the report is empty. True
     // when the user chose to restore the copies that the report offers.
     static bool warnAboutUnread(QWidget *parent, const ReadingReport &report);
+    // Tells that a strings file has no settings file beside it and the defaults are in use; true
+    // when the user chose to save them.
+    static bool offerDefaultSettings(QWidget *parent, const QString &settingsFilePath);
 };

@@ -1,30 +1,31 @@
 // The find field inside the tree's area, and the filter it shows the tree through.
 #include "gui/findfield.h"
 
+#include "core/textwipe.h"
+#include "gui/clipboardguard.h"
 #include "gui/findproxymodel.h"
 #include "gui/treeselection.h"
+#include "model/findranking.h"
 #include "model/treemodel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
 
-// Keys of the tree itself that a find does not start with: expand all children, expand, collapse.
-const QString treeKeys = QStringLiteral("*+-");
+// A find closes by itself after this long without a key, so that its text does not wait for long.
+constexpr std::chrono::seconds idleTime(30);
 
-// A key that types a character into the find field: no command key held, and not white space,
-// with which no string starts and which the tree uses to select.
-QString typedCharacter(const QKeyEvent *event)
+// A key that types a character into the field: no command key held.
+bool typesText(const QKeyEvent *event)
 {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QString();
     const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace())
-        return QString();
-    return text;
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !text.isEmpty()
+        && text.at(0).isPrint();
 }
 
 // Every node of the model shown expanded in the view, parents first.
@@ -50,6 +51,7 @@ FindField::FindField(const TreeSelection *selection, QTreeView *tree, FindProxyM
     , m_tree(tree)
     , m_proxy(proxy)
     , m_noMatch(new QLabel(noMatchText(), this))
+    , m_idle(new QTimer(this))
 {
     setObjectName(QStringLiteral("findField"));
     setAccessibleName(QStringLiteral("Find a public string"));
@@ -62,6 +64,9 @@ FindField::FindField(const TreeSelection *selection, QTreeView *tree, FindProxyM
     m_noMatch->hide();
     hide();
     connect(this, &QLineEdit::textChanged, this, &FindField::filter);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(idleTime);
+    connect(m_idle, &QTimer::timeout, this, &FindField::closeFind);
     m_tree->installEventFilter(this);
 }
 
@@ -85,6 +90,8 @@ void FindField::openFind(const QString &text)
         place();
         show();
     }
+    setDropped(false);
+    m_idle->start();
     setText(text);
     // The same text as before changes nothing, yet the tree is now shown through the filter.
     filter();
@@ -103,6 +110,9 @@ void FindField::closeFind()
     if (hasFocus())
         m_tree->setFocus(Qt::OtherFocusReason);
     m_open = false;
+    m_idle->stop();
+    wipe();
+    setDropped(false);
     hide();
     m_proxy->setFindText(QString());
     restoreExpanded();
@@ -114,10 +124,19 @@ void FindField::closeFind()
 
 void FindField::filter()
 {
-    if (!m_open)
+    if (!m_open || m_wiping)
         return;
-    m_proxy->setFindText(text());
+    // A text that came some other way than a typed key, such as a paste, ends the dropped state.
     const bool finding = !text().isEmpty();
+    if (finding)
+        setDropped(false);
+    if (m_dropped) {
+        // No string is current, so that no command acts on one unseen.
+        m_proxy->showNothing();
+        m_selection->setCurrent(QPersistentModelIndex());
+        return;
+    }
+    m_proxy->setFindText(text());
     if (finding) {
         m_tree->expandAll();
     } else {
@@ -126,17 +145,45 @@ void FindField::filter()
     }
     QModelIndex match;
     if (finding) {
-        match = m_proxy->index(0, 0);
-        while (match.isValid() && !m_proxy->isMatch(match))
-            match = m_tree->indexBelow(match);
-        m_selection->setCurrent(m_proxy->mapToSource(match));
+        match = FindRanking::bestMatch(m_selection->model(), text());
+        if (!match.isValid()) {
+            dropText();
+            return;
+        }
+        m_selection->setCurrent(match);
     } else {
         m_selection->setCurrent(m_currentBefore);
     }
-    const bool none = finding && !match.isValid();
-    m_noMatch->setVisible(none);
-    setAccessibleDescription(none ? noMatchText() : QString());
     showCurrent();
+}
+
+// A text that matches no string is most likely not a string's name: a master password typed
+// into the tree by mistake looks just like that. The field lets it go at once and shows none of
+// what follows until the user starts again.
+void FindField::dropText()
+{
+    wipe();
+    setDropped(true);
+    filter();
+}
+
+void FindField::setDropped(bool dropped)
+{
+    m_dropped = dropped;
+    // Input methods get no key while the field takes none.
+    setAttribute(Qt::WA_InputMethodEnabled, !dropped);
+    m_noMatch->setVisible(dropped);
+    setAccessibleDescription(dropped ? noMatchText() : QString());
+}
+
+// Overwritten, not only let go: holding the text keeps its buffer alive after the field drops it,
+// and setting a new text drops the undo steps too.
+void FindField::wipe()
+{
+    const QScopedValueRollback<bool> guard(m_wiping, true);
+    QString held = text();
+    setText(QString());
+    TextWipe::wipe(held);
 }
 
 void FindField::restoreExpanded()
@@ -190,23 +237,21 @@ bool FindField::eventFilter(QObject *watched, QEvent *event)
         return QLineEdit::eventFilter(watched, event);
     if (event->type() == QEvent::Resize && m_open) {
         place();
-    } else if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (m_open && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    } else if (event->type() == QEvent::KeyPress && m_open) {
+        // Plain keys stay the tree's own type-ahead: only Ctrl+F opens the field, so that nothing
+        // typed into the tree by mistake shows in clear.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             closeFind();
             return true;
         }
-        const QString typed = typedCharacter(key);
-        if (typed.isEmpty() || (!m_open && treeKeys.contains(typed)))
-            return false;
-        openFind(m_open ? text() + typed : typed);
-        return true;
     }
     return false;
 }
 
 void FindField::keyPressEvent(QKeyEvent *event)
 {
+    m_idle->start();
     switch (event->key()) {
     case Qt::Key_Down:
     case Qt::Key_Up:
@@ -223,9 +268,78 @@ void FindField::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         closeFind();
         return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        // The keys that take a typo back start a new find after a dropped one.
+        if (m_dropped) {
+            setDropped(false);
+            filter();
+            return;
+        }
+        break;
     default:
-        QLineEdit::keyPressEvent(event);
+        break;
     }
+    if (typesText(event) && !takesTyped(event->text())) {
+        event->accept();
+        return;
+    }
+    ClipboardGuard::takeBack(
+        {QClipboard::Selection}, [this, event] { QLineEdit::keyPressEvent(event); });
+}
+
+void FindField::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !takesTyped(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+// Decided before the field holds the text, so that no character of a text that matches nothing
+// reaches the field, its undo steps or the accessibility bus.
+bool FindField::takesTyped(const QString &typed)
+{
+    if (m_dropped)
+        return false;
+    QString next = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        next.remove(at, selectionLength());
+    }
+    next.insert(at, typed);
+    if (m_proxy->anyMatch(next))
+        return true;
+    dropText();
+    return false;
+}
+
+QVariant FindField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled && m_dropped)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FindField::mouseReleaseEvent(QMouseEvent *event)
+{
+    ClipboardGuard::takeBack(
+        {QClipboard::Selection}, [this, event] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void FindField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A menu gives the focus back.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    // Once the event that moved the focus is done: a click on a row takes the row the user saw.
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus())
+            closeFind();
+    });
 }
 
 void FindField::changeEvent(QEvent *event)

@@ -1,6 +1,8 @@
 // The filter between the tree view and the tree.
 #include "gui/findproxymodel.h"
 
+#include "model/findranking.h"
+
 FindProxyModel::FindProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
@@ -18,26 +20,58 @@ QString FindProxyModel::findText() const
 
 void FindProxyModel::setFindText(const QString &text)
 {
-    if (text == m_findText)
+    if (text == m_findText && !m_nothing)
         return;
     m_findText = text;
+    m_nothing = false;
     invalidateFilter();
+}
+
+void FindProxyModel::showNothing()
+{
+    if (m_nothing)
+        return;
+    m_findText.clear();
+    m_nothing = true;
+    invalidateFilter();
+}
+
+bool FindProxyModel::contains(const QModelIndex &index, const QString &text)
+{
+    return index.isValid() && FindRanking::matches(index.data(Qt::DisplayRole).toString(), text);
 }
 
 bool FindProxyModel::isMatch(const QModelIndex &index) const
 {
-    return index.isValid() && !m_findText.isEmpty()
-        && index.data(Qt::DisplayRole).toString().contains(m_findText, Qt::CaseInsensitive);
+    return contains(index, m_findText);
+}
+
+bool FindProxyModel::anyMatch(const QString &text) const
+{
+    return sourceModel() && anyMatchBelow(QModelIndex(), text);
+}
+
+bool FindProxyModel::anyMatchBelow(const QModelIndex &sourceParent, const QString &text) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    for (int row = 0; row < source->rowCount(sourceParent); ++row) {
+        const QModelIndex child = source->index(row, 0, sourceParent);
+        if (contains(child, text) || anyMatchBelow(child, text))
+            return true;
+    }
+    return false;
 }
 
 bool FindProxyModel::hasChildren(const QModelIndex &parent) const
 {
-    if (m_findText.isEmpty() && sourceModel())
+    if (m_findText.isEmpty() && !m_nothing && sourceModel())
         return sourceModel()->hasChildren(mapToSource(parent));
     return QSortFilterProxyModel::hasChildren(parent);
 }
 
 bool FindProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
+    if (m_nothing)
+        return false;
     return m_findText.isEmpty() || isMatch(sourceModel()->index(sourceRow, 0, sourceParent));
 }

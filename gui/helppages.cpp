@@ -1,34 +1,48 @@
 // Opens the help in the desktop's handler for local files, and says so when that fails.
 #include "gui/helppages.h"
 
-#include <QDesktopServices>
+#include "gui/desktopopener.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
-
-#include <algorithm>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
-bool open(const QString &path)
+
+// Opens the first of the pages; when that fails, the next one, and when the last fails too, the
+// message names the first, which is where the user looks.
+void openFirstOf(QWidget *parent, const QStringList &pages, int index = 0)
 {
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QPointer<QWidget> window(parent);
+    DesktopOpener::open(pages[index], parent, [window, pages, index](const QString &reason) {
+        if (index + 1 < pages.size()) {
+            openFirstOf(window, pages, index + 1);
+            return;
+        }
+        QMessageBox::warning(window, QStringLiteral("Help Not Opened"),
+            QStringLiteral("The help could not be opened: %1. Open %2 in a web browser.")
+                .arg(reason, QDir::toNativeSeparators(pages.first())),
+            QMessageBox::Ok);
+    });
 }
+
 } // namespace
 
 void HelpPages::show(QWidget *parent, const QStringList &indexPaths)
 {
-    for (const QString &path : indexPaths) {
-        if (open(path))
-            return;
+    QStringList pages;
+    for (const QString &page : indexPaths) {
+        if (QFileInfo::exists(page))
+            pages << page;
     }
-    // Where no browser is registered for local files the pages are still there to open by hand;
-    // with no pages at all, the place they belong.
-    const auto found = std::find_if(indexPaths.cbegin(), indexPaths.cend(),
-        [](const QString &path) { return QFileInfo::exists(path); });
-    const QString named = found != indexPaths.cend() ? *found : indexPaths.value(0);
-    QMessageBox::warning(parent, QStringLiteral("Help Not Opened"),
-        QStringLiteral("The help could not be opened. Open %1 in a web browser.")
-            .arg(QDir::toNativeSeparators(named)),
-        QMessageBox::Ok);
+    if (pages.isEmpty()) {
+        QMessageBox::warning(parent, QStringLiteral("Help Missing"),
+            QStringLiteral("The help pages are not installed: %1 is missing.")
+                .arg(QDir::toNativeSeparators(indexPaths.value(0))),
+            QMessageBox::Ok);
+        return;
+    }
+    openFirstOf(parent, pages);
 }

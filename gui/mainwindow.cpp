@@ -7,6 +7,7 @@
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
 #include "core/settingsfile.h"
+#include "core/sitepasswordstrength.h"
 #include "gui/applicationfont.h"
 #include "gui/clipboard.h"
 #include "gui/derivationwarning.h"
@@ -21,7 +22,9 @@
 #include "gui/quitquestion.h"
 #include "gui/recoverysheetprinter.h"
 #include "gui/settingsinforcepanel.h"
+#include "gui/sitestrengthline.h"
 #include "gui/treepane.h"
+#include "gui/wheelguard.h"
 #include "model/recoverysheet.h"
 #include "model/stringsdocument.h"
 #include "model/stringsfile.h"
@@ -29,6 +32,7 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -40,10 +44,11 @@
 namespace {
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
-const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 const QKeySequence copy8Key(Qt::CTRL | Qt::Key_8);
+// The public string's own text, now that the copy key in the tree copies the password.
+const QKeySequence copyStringTextKey(Qt::CTRL | Qt::ALT | Qt::Key_C);
 } // namespace
 
 template<typename Command> void MainWindow::runCommand(Command command)
@@ -82,6 +87,9 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     form->setupUi(this);
     setWindowIcon(ProgramIcon::icon());
     form->qcbHashAlgo->addItems(HashCatalogue::names());
+    // The global hash function makes every password without own settings: a wheel turn on the
+    // way to the tree must not change it.
+    WheelGuard::install(form->qcbHashAlgo);
     fingerprintBadge = new FingerprintBadge(form->qlePassword);
     fingerprintBadge->followHashFunction(form->qcbHashAlgo);
 
@@ -94,6 +102,8 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     displayFont.setStyleHint(QFont::TypeWriter);
     form->qteVarnikPassword->setFont(displayFont);
     form->qteVarnikPassword->setWordWrapMode(QTextOption::WrapAnywhere);
+    strengthLine
+        = std::make_unique<SiteStrengthLine>(form->qlSitePasswordStrength, form->qteVarnikPassword);
 
     stringsDocument->load({tr("Strings")});
     unreadReport = stringsDocument->readingReport();
@@ -132,18 +142,29 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     connectCommand(form->qpbCopy, &QPushButton::clicked, &MainWindow::handleCopyButtonClick);
     connectCommand(form->qpbCopy8, &QPushButton::clicked, &MainWindow::handleCopy8ButtonClick);
     connectCommand(pane->findField(), &FindField::taken, &MainWindow::takeFoundString);
-    addCommandKey(findKey, &MainWindow::showFindField);
     addCommandKey(masterPasswordKey, &MainWindow::focusMasterPassword);
     addCommandKey(copyKey, &MainWindow::handleCopyButtonClick);
     addKeyToToolTip(form->qpbCopy, copyKey);
     addCommandKey(copy8Key, &MainWindow::handleCopy8ButtonClick);
     addKeyToToolTip(form->qpbCopy8, copy8Key);
+    // The copy key in the tree is the key people press at every login: it copies the password
+    // shown for the current string, never the string's text.
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Copy))
+        addCommandKey(key, &MainWindow::copyPasswordOfCurrentString, form->qtwStrings);
+    auto *copyStringTextAction = new QAction(QStringLiteral("Copy String Text"), this);
+    copyStringTextAction->setObjectName(QStringLiteral("copyStringTextAction"));
+    copyStringTextAction->setShortcut(copyStringTextKey);
+    form->actionsMenu->addAction(copyStringTextAction);
+    addAction(copyStringTextAction);
+    connectCommand(copyStringTextAction, &QAction::triggered, &MainWindow::copyStringText);
     // Enter on a row makes the password from it; an editor open on the row keeps its Enter.
     addCommandKey(
         QKeySequence(Qt::Key_Return), &MainWindow::finishAndMakePassword, form->qtwStrings);
     addCommandKey(
         QKeySequence(Qt::Key_Enter), &MainWindow::finishAndMakePassword, form->qtwStrings);
 
+    settingsFileMissing = QFileInfo::exists(locations.stringsFilePath())
+        && !QFileInfo::exists(locations.settingsFilePath());
     unreadReport.add(choice->load());
     showSettingsInForce();
     connect(
@@ -174,8 +195,8 @@ void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
     for (const auto &[copy, fileName] : copies) {
         const bool strings = fileName == StringsFile::name;
         QString reason;
-        const bool restored = strings ? stringsDocument->restore(copy, &reason)
-                                      : choice->restore(copy, &reason);
+        const bool restored
+            = strings ? stringsDocument->restore(copy, &reason) : choice->restore(copy, &reason);
         if (!restored) {
             QMessageBox::warning(this, QStringLiteral("Error"),
                 QStringLiteral("%1 could not be restored!\n%2")
@@ -188,6 +209,13 @@ void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
             showSettingsInForce();
         }
     }
+}
+
+void MainWindow::askAboutMissingSettings()
+{
+    if (std::exchange(settingsFileMissing, false)
+        && FileQuestions::offerDefaultSettings(this, choice->settings().filePath()))
+        choice->save();
 }
 
 void MainWindow::addCommandKey(
@@ -207,12 +235,7 @@ void MainWindow::addKeyToToolTip(QWidget *widget, const QKeySequence &key)
 
 void MainWindow::openFindField()
 {
-    runCommand([this] { showFindField(); });
-}
-
-void MainWindow::showFindField()
-{
-    pane->showFindField();
+    runCommand([this] { pane->showFindField(); });
 }
 
 // Enter in the find field took a string: the password is made from it once the master password
@@ -327,6 +350,8 @@ void MainWindow::makePassword()
         form->qteVarnikPassword->insertPlainText(result.text);
     else
         form->qteVarnikPassword->appendPlainText(result.text);
+    strengthLine->show(SitePasswordStrength(settings));
+    passwordSource = pane->current();
     // The string the password was made from is in sight, however the tree was scrolled.
     form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
 }
@@ -348,6 +373,22 @@ void MainWindow::handleCopyButtonClick()
     const PasswordDisplay *display = form->qteVarnikPassword;
     copyToClipboard(
         display->textCursor().hasSelection() ? display->selectedPlainText() : display->plainText());
+}
+
+// Only the password made from the current string: one left from another string, or none, is
+// not what the user asks for, and the string's text is not either.
+void MainWindow::copyPasswordOfCurrentString()
+{
+    if (!form->qteVarnikPassword->document()->isEmpty() && passwordSource.isValid()
+        && passwordSource == pane->current())
+        handleCopyButtonClick();
+}
+
+void MainWindow::copyStringText()
+{
+    const QModelIndex current = pane->current();
+    if (current.isValid())
+        QGuiApplication::clipboard()->setText(current.data(Qt::DisplayRole).toString());
 }
 
 void MainWindow::handleCopy8ButtonClick()

@@ -2,10 +2,11 @@
 // copy commands.
 #pragma once
 
-#include "model/filelocations.h"
 #include "core/readingreport.h"
+#include "model/filelocations.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class Clipboard;
 class FingerprintBadge;
 class GlobalChoice;
 class SettingsInForcePanel;
+class SiteStrengthLine;
 class StringsDocument;
 class TreeModel;
 class TreePane;
@@ -46,6 +48,9 @@ public:
     // Once, after the window is shown: a warning that names what could not be read as the files
     // stand, if anything.
     void warnAboutUnreadFiles();
+    // Once, after that: a strings file without a settings file beside it, such as one restored
+    // alone, is told which settings are in use, with the offer to save them.
+    void askAboutMissingSettings();
     // Ctrl+F's command, for a later start of the program that hands over to this window.
     void openFindField();
 
@@ -77,7 +82,6 @@ private:
     void addCommandKey(
         const QKeySequence &key, void (MainWindow::*command)(), QWidget *widget = nullptr);
     void addKeyToToolTip(QWidget *widget, const QKeySequence &key);
-    void showFindField();
     void takeFoundString();
     void finishAndMakePassword();
     void makePassword();
@@ -86,6 +90,8 @@ private:
     // A pick in the hash box while it shows the global choice.
     void handleHashBoxChange(int index);
     void copyToClipboard(const QString &text);
+    void copyPasswordOfCurrentString();
+    void copyStringText();
 
     // The unsaved-edits question and the saves it may run.
     bool writeStrings();
@@ -103,8 +109,13 @@ private:
     std::unique_ptr<TreePane> pane;
     std::unique_ptr<GlobalChoice> choice;
     FingerprintBadge *fingerprintBadge;
+    std::unique_ptr<SiteStrengthLine> strengthLine;
     Clipboard *clipboard;
+    // The string the password in the display was made from.
+    QPersistentModelIndex passwordSource;
     const FileLocations locations;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
+    // A strings file was there without a settings file, until the user is told.
+    bool settingsFileMissing = false;
 };

@@ -3,12 +3,11 @@
 #include "gui/masterpasswordedit.h"
 
 #include "core/textwipe.h"
+#include "gui/clipboardguard.h"
 #include "gui/inputmethodqueries.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMetaMethod>
 
@@ -18,23 +17,9 @@ namespace {
 constexpr Qt::InputMethodHints sensitiveHints
     = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText;
 
-// QLineEdit puts a selection that the mouse or a key makes on the primary selection, from where
-// any program can read it, and with the text shown some keys copy (Ctrl+K cuts to the end of the
-// line). This takes either back before the event loop runs again, so no request for it is ever
-// served.
-template<class Handler> void keepOutOfClipboard(Handler handler)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    QList<QClipboard::Mode> changed;
-    const QMetaObject::Connection connection = QObject::connect(clipboard, &QClipboard::changed,
-        [&changed](QClipboard::Mode mode) { changed.append(mode); });
-    handler();
-    QObject::disconnect(connection);
-    if (changed.contains(QClipboard::Selection) && clipboard->ownsSelection())
-        clipboard->clear(QClipboard::Selection);
-    if (changed.contains(QClipboard::Clipboard) && clipboard->ownsClipboard())
-        clipboard->clear(QClipboard::Clipboard);
-}
+// A selection goes to the primary selection, and with the text shown some keys copy (Ctrl+K cuts
+// to the end of the line).
+const QList<QClipboard::Mode> bothModes {QClipboard::Selection, QClipboard::Clipboard};
 
 } // namespace
 
@@ -80,12 +65,12 @@ void MasterPasswordEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    keepOutOfClipboard([this, event] { QLineEdit::keyPressEvent(event); });
+    ClipboardGuard::takeBack(bothModes, [this, event] { QLineEdit::keyPressEvent(event); });
 }
 
 void MasterPasswordEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    keepOutOfClipboard([this, event] { QLineEdit::mouseReleaseEvent(event); });
+    ClipboardGuard::takeBack(bothModes, [this, event] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 void MasterPasswordEdit::contextMenuEvent(QContextMenuEvent *event)

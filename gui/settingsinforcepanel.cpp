@@ -47,7 +47,11 @@ void SettingsInForcePanel::show(const NodeSettings::InForce &inForce, const Glob
     }
     const int count = CharacterSet::characterCount(
         inForce.settings ? inForce.settings->selection : global.selection());
-    m_countLabel->setText(QStringLiteral("Current Character Set: %1 characters in use").arg(count));
+    QString text = QStringLiteral("Current Character Set: %1 characters in use").arg(count);
+    // A cut shows where the count does, not only in a tool tip.
+    if (inForce.settings && inForce.settings->length > 0)
+        text += QStringLiteral(", first %1").arg(inForce.settings->length);
+    m_countLabel->setText(text);
     m_countLabel->setToolTip(
         inForce.settings ? plainToolTip(
             QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString()))

@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include <climits>
+#include <utility>
 
 StringDelegate::StringDelegate(
     QUndoStack *undoStack, const TreeSelection *selection, QAbstractItemView *view)
@@ -42,13 +43,36 @@ QString StringDelegate::displayText(const QVariant &value, const QLocale &locale
 }
 
 const QString StringDelegate::ownSettingsMark = QStringLiteral("  [own settings]");
+const QString StringDelegate::groupSettingsMark = QStringLiteral("  [group's settings]");
 
 // The mark is part of what is shown, never of the text that is edited, derived or saved.
 void StringDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(TreeModel::OwnSettingsRole).isValid())
+    if (index.data(TreeModel::OwnSettingsRole).isValid()) {
         option->text += ownSettingsMark;
+    } else {
+        // A row below a group with own settings gets its password from them, not from the global
+        // choice that the window shows.
+        for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
+            if (above.data(TreeModel::OwnSettingsRole).isValid()) {
+                option->text += groupSettingsMark;
+                break;
+            }
+        }
+    }
+    if (m_cutNode.isValid() && m_selection && m_selection->fromView(index) == m_cutNode)
+        option->state &= ~QStyle::State_Enabled;
+}
+
+void StringDelegate::setCutNode(const QModelIndex &node)
+{
+    m_cutNode = node;
+}
+
+void StringDelegate::setSeveralLinesHandler(SeveralLines handler)
+{
+    m_severalLines = std::move(handler);
 }
 
 QWidget *StringDelegate::createEditor(
@@ -65,6 +89,11 @@ QWidget *StringDelegate::createEditor(
 void StringDelegate::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    // A paste of several lines would otherwise become one string of them all.
+    if (const auto *lineEdit = qobject_cast<QLineEdit *>(editor); lineEdit && m_severalLines
+        && m_selection && lineEdit->text().contains(u'\n')
+        && m_severalLines(m_selection->fromView(index), lineEdit->text()))
+        return;
     const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
     const QVariant after = index.data(Qt::EditRole);

@@ -2,8 +2,11 @@
 // edit into the undo history.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class QAbstractItemView;
 class QUndoStack;
@@ -28,6 +31,15 @@ public:
 
     // A string or group with settings of its own carries a mark after its text.
     static const QString ownSettingsMark;
+    // Shown after the text of a row that goes by the own settings of a group above it.
+    static const QString groupSettingsMark;
+
+    // The node cut and not yet pasted, in the model's terms, is shown greyed.
+    void setCutNode(const QModelIndex &node);
+    // Decides what becomes of a text of several lines in an editor, given the model's index;
+    // true when it took care of the text, false to store it as one string.
+    using SeveralLines = std::function<bool(const QModelIndex &index, const QString &text)>;
+    void setSeveralLinesHandler(SeveralLines handler);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -61,4 +73,6 @@ private:
     QPointer<QUndoStack> m_undoStack;
     const TreeSelection *m_selection;
     QAbstractItemView *m_view;
+    QPersistentModelIndex m_cutNode;
+    SeveralLines m_severalLines;
 };

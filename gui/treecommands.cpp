@@ -4,6 +4,22 @@
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
+#include <QPersistentModelIndex>
+
+#include <utility>
+
+namespace {
+
+// Moves node so that it has row under newParent afterwards; the model counts the rows before the
+// move.
+bool moveTo(TreeModel *model, const QModelIndex &node, const QModelIndex &newParent, int row)
+{
+    const bool later = node.parent() == newParent && row > node.row();
+    return model->moveRows(node.parent(), node.row(), 1, newParent, later ? row + 1 : row);
+}
+
+} // namespace
+
 TreeCommand::TreeCommand(const QString &text, const TreeSelection *selection)
     : QUndoCommand(text)
     , m_selection(selection)
@@ -157,31 +173,66 @@ void ChangeValueCommand::apply(const QVariant &value) const
     makeCurrent(m_path);
 }
 
-AppendNodesCommand::AppendNodesCommand(
-    const QString &text, const TreeSelection *selection, std::unique_ptr<TreeNode> built)
+InsertNodesCommand::InsertNodesCommand(const QString &text, const TreeSelection *selection,
+    const QModelIndex &parent, int row, TreeNode::Subtrees nodes, Current current)
     : TreeCommand(text, selection)
+    , m_parentPath(pathOf(parent))
+    , m_row(row)
+    , m_count(int(nodes.size()))
+    , m_currentPath(pathOf(selection->current()))
+    , m_current(current)
+    , m_nodes(std::move(nodes))
 {
-    while (built->countChildren() > 0)
-        m_nodes.push_back(built->takeChildNode(0));
-    m_count = int(m_nodes.size());
 }
 
-void AppendNodesCommand::redo()
+void InsertNodesCommand::redo()
 {
-    TreeModel *treeModel = model();
-    m_firstRow = treeModel->rowCount(QModelIndex());
-    for (std::size_t i = 0; i < m_nodes.size(); ++i)
-        treeModel->restoreRow(m_firstRow + int(i), QModelIndex(), std::move(m_nodes[i]));
+    if (!model()->insertSubtrees(m_row, indexAt(m_parentPath), std::move(m_nodes))) {
+        setObsolete(true);
+        return;
+    }
     m_nodes.clear();
-    // The first node brought in is current, and so in sight.
-    makeCurrent(Path {m_firstRow});
+    makeCurrent(m_current == Current::FirstInserted ? m_parentPath + Path {m_row} : m_currentPath);
 }
 
-void AppendNodesCommand::undo()
+void InsertNodesCommand::undo()
 {
-    TreeModel *treeModel = model();
-    m_nodes.resize(std::size_t(m_count));
-    for (int i = m_count - 1; i >= 0; --i)
-        m_nodes[std::size_t(i)] = treeModel->takeRow(m_firstRow + i, QModelIndex());
-    makeCurrent(Path {});
+    m_nodes = model()->takeRows(m_row, m_count, indexAt(m_parentPath));
+    makeCurrent(m_currentPath);
+}
+
+MoveNodeCommand::MoveNodeCommand(const QString &text, const TreeSelection *selection,
+    const QModelIndex &node, const QModelIndex &newParent, int newRow,
+    std::optional<NodeSettings> settings)
+    : TreeCommand(text, selection)
+    , m_path(pathOf(node))
+    , m_newParentPath(pathOf(newParent))
+    , m_newRow(newRow)
+    , m_settingsBefore(selection->model()->nodeForIndex(node)->settings())
+    , m_settingsAfter(std::move(settings))
+{
+}
+
+void MoveNodeCommand::redo()
+{
+    const QPersistentModelIndex node(indexAt(m_path));
+    const QPersistentModelIndex oldParent(node.parent());
+    if (!node.isValid() || !moveTo(model(), node, indexAt(m_newParentPath), m_newRow)) {
+        setObsolete(true);
+        return;
+    }
+    m_movedPath = pathOf(node);
+    m_oldParentPath = pathOf(oldParent);
+    if (m_settingsAfter)
+        model()->setNodeSettings(node, *m_settingsAfter);
+    makeCurrent(m_movedPath);
+}
+
+void MoveNodeCommand::undo()
+{
+    const QModelIndex node = indexAt(m_movedPath);
+    if (m_settingsAfter)
+        model()->setNodeSettings(node, m_settingsBefore);
+    moveTo(model(), node, indexAt(m_oldParentPath), m_path.last());
+    makeCurrent(m_path);
 }

@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #include <memory>
-#include <vector>
+#include <optional>
 
 class TreeModel;
 class TreeSelection;
@@ -110,21 +110,52 @@ private:
     bool m_skipRedo;
 };
 
-// Puts built nodes, each with its subtree, at the end of the top level as one step, such as the
-// sites of an import; undo takes them all out again.
-class AppendNodesCommand : public TreeCommand
+// Puts nodes made elsewhere, each with its subtree, under a parent from a row on, such as the
+// lines of a paste; undo takes them out again and keeps them for a redo.
+class InsertNodesCommand : public TreeCommand
 {
 public:
-    // Takes the children of built.
-    AppendNodesCommand(
-        const QString &text, const TreeSelection *selection, std::unique_ptr<TreeNode> built);
+    enum class Current { FirstInserted, Stays };
+
+    // The first node inserted becomes current, or the current node stays so; after undo, the node
+    // current before is current.
+    InsertNodesCommand(const QString &text, const TreeSelection *selection,
+        const QModelIndex &parent, int row, TreeNode::Subtrees nodes,
+        Current current = Current::FirstInserted);
 
     void redo() override;
     void undo() override;
 
 private:
+    Path m_parentPath;
+    int m_row;
+    int m_count;
+    Path m_currentPath;
+    Current m_current;
     // The nodes while they are out of the tree.
-    std::vector<std::unique_ptr<TreeNode>> m_nodes;
-    int m_firstRow = 0;
-    int m_count = 0;
+    TreeNode::Subtrees m_nodes;
+};
+
+// Moves a node with its subtree to another place, under the same parent or another, and can give
+// it other own settings on the way, so that the passwords below it stay as they were.
+class MoveNodeCommand : public TreeCommand
+{
+public:
+    // newRow is the node's row under newParent once moved; settings, if given, replace the node's
+    // own settings after the move. The moved node stays current.
+    MoveNodeCommand(const QString &text, const TreeSelection *selection, const QModelIndex &node,
+        const QModelIndex &newParent, int newRow, std::optional<NodeSettings> settings = {});
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Path m_path;
+    Path m_newParentPath;
+    int m_newRow;
+    // Where the node and its old parent are while the move is done.
+    Path m_movedPath;
+    Path m_oldParentPath;
+    NodeSettings m_settingsBefore;
+    std::optional<NodeSettings> m_settingsAfter;
 };

@@ -6,6 +6,7 @@
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "gui/treecommands.h"
+#include "gui/treemover.h"
 #include "gui/treeselection.h"
 #include "model/treemodel.h"
 
@@ -14,11 +15,17 @@
 #include <QCursor>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeView>
+
+#include <functional>
+#include <utility>
 
 namespace {
 // Beside Ctrl+O, the global character set; no line edit or tree view uses it.
 const QKeySequence siteSettingsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+// No line edit or tree view uses it either.
+const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 } // namespace
 
 TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
@@ -28,6 +35,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     , m_actions(actions)
     , m_globalSettings(std::move(globalSettings))
     , m_siteSettingsAction(new QAction(QStringLiteral("Settings for This String…"), window))
+    , m_findAction(new QAction(QStringLiteral("Find String…"), window))
     , m_popupMenu(std::make_unique<QMenu>())
     , m_selection(std::make_unique<TreeSelection>(model, tree))
     , m_proxy(new FindProxyModel(tree))
@@ -40,6 +48,10 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     m_siteSettingsAction->setShortcut(siteSettingsKey);
     actions.menu->addSeparator();
     actions.menu->addAction(m_siteSettingsAction);
+    // Typing in the tree only moves among its rows; this and its key open the find field.
+    m_findAction->setObjectName(QStringLiteral("findAction"));
+    m_findAction->setShortcut(findKey);
+    actions.menu->addAction(m_findAction);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_siteSettingsAction);
 
@@ -48,6 +60,8 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     m_delegate = new StringDelegate(&m_undoStack, m_selection.get(), m_tree);
     m_tree->setItemDelegate(m_delegate);
     m_findField = new FindField(m_selection.get(), m_tree, m_proxy);
+    m_mover = new TreeMover(m_selection.get(), m_tree, &m_undoStack, m_globalSettings, window);
+    createMoveActions(actions);
     for (int column = 0; column < model->columnCount(QModelIndex()); ++column)
         m_tree->resizeColumnToContents(column);
 
@@ -69,6 +83,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
     connectCommand(actions.removeRow, &TreePane::removeRow);
     connectCommand(actions.insertChild, &TreePane::insertChild);
     connectCommand(m_siteSettingsAction, &TreePane::editSiteSettings);
+    connectCommand(m_findAction, &TreePane::showFindField);
     // Undo, redo and the current node's moves all change the settings in force.
     // A row the view no longer shows, removed or filtered out, takes the current node with it
     // and the view says nothing when the row was one of its children's: no string is current.
@@ -76,6 +91,7 @@ TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
         connect(model, &QAbstractItemModel::dataChanged, this, &TreePane::settingsInForceChanged),
         connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::updateActions),
         connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TreePane::settingsInForceChanged),
+        connect(model, &QAbstractItemModel::rowsMoved, this, &TreePane::settingsInForceChanged),
     };
     createUndoActions(window);
     updateActions();
@@ -106,6 +122,68 @@ FindField *TreePane::findField() const
 QAction *TreePane::siteSettingsAction() const
 {
     return m_siteSettingsAction;
+}
+
+TreeMover *TreePane::mover() const
+{
+    return m_mover;
+}
+
+void TreePane::createMoveActions(const Actions &actions)
+{
+    const QList<QAction *> cutAndPaste {
+        m_mover->cutAction(), m_mover->pasteAction(), m_mover->pasteAsChildAction()};
+    const QList<QAction *> moves {m_mover->moveUpAction(), m_mover->moveDownAction()};
+    for (QMenu *menu : {actions.menu, m_popupMenu.get()}) {
+        menu->addSeparator();
+        menu->addActions(cutAndPaste);
+        menu->addSeparator();
+        menu->addActions(moves);
+    }
+    const std::pair<QAction *, void (TreeMover::*)()> commands[] {
+        {m_mover->cutAction(), &TreeMover::cut},
+        {m_mover->pasteAction(), &TreeMover::paste},
+        {m_mover->pasteAsChildAction(), &TreeMover::pasteAsChild},
+        {m_mover->moveUpAction(), &TreeMover::moveUp},
+        {m_mover->moveDownAction(), &TreeMover::moveDown},
+    };
+    for (const auto &[action, command] : commands)
+        connect(action, &QAction::triggered, this, [this, command = command] { runMove(command); });
+    connect(m_mover, &TreeMover::cutNodeChanged, this,
+        [this] { m_delegate->setCutNode(m_mover->cutNode()); });
+    m_delegate->setSeveralLinesHandler([this](const QModelIndex &index, const QString &text) {
+        return m_mover->takeEditorLines(index, text);
+    });
+    // The drop ends before the move is made, so that a question about passwords never runs inside
+    // the platform's drag and drop.
+    connect(m_model, &TreeModel::moveRequested, this,
+        [this](const QModelIndex &node, const QModelIndex &newParent, int row) {
+            QTimer::singleShot(0, this,
+                [this, node = QPersistentModelIndex(node),
+                    newParent = QPersistentModelIndex(newParent),
+                    row] { moveDroppedNode(node, newParent, row); });
+        });
+}
+
+// Like the other tree commands, each move shows the whole tree first and leaves the focus in it.
+void TreePane::runMove(void (TreeMover::*command)())
+{
+    runCommand([this, command] {
+        m_findField->closeFind();
+        std::invoke(command, m_mover);
+        m_tree->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TreePane::moveDroppedNode(
+    const QPersistentModelIndex &node, const QPersistentModelIndex &newParent, int row)
+{
+    // The whole tree shows again before the move: the view may be showing it through a filter.
+    runCommand([&] {
+        m_findField->closeFind();
+        m_mover->moveNode(node, newParent, row);
+        m_tree->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QModelIndex TreePane::current() const
@@ -148,12 +226,15 @@ void TreePane::updateActions()
     m_actions.insertRow->setEnabled(hasCurrent);
     m_actions.removeRow->setEnabled(hasCurrent);
     m_siteSettingsAction->setEnabled(hasCurrent);
+    m_mover->updateActions();
 }
 
 void TreePane::appendNodes(std::unique_ptr<TreeNode> built, const QString &text)
 {
     m_findField->closeFind();
-    m_undoStack.push(new AppendNodesCommand(text, m_selection.get(), std::move(built)));
+    // At the end of the top level, the first of them current and so in sight.
+    m_undoStack.push(new InsertNodesCommand(text, m_selection.get(), QModelIndex(),
+        m_model->rowCount(QModelIndex()), built->takeChildNodes(0, built->countChildren())));
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 
@@ -202,11 +283,15 @@ void TreePane::editSiteSettings()
     const TreeNode *node = m_model->nodeForIndex(current);
     const std::optional<SiteSettings> &own = node->settings().own;
     const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
-    const QString aboveName = above.source
-        ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
-        : QStringLiteral("the global settings");
-    const SiteSettings start = own ? *own : above.settings ? *above.settings : m_globalSettings();
-    SiteSettingsDialog dialog(aboveName, start, own.has_value(), m_tree->window());
+    const SiteSettings inherited = above.settings ? *above.settings : m_globalSettings();
+    const QString aboveName
+        = (above.source
+                  ? QStringLiteral("the settings of \"%1\"").arg(above.source->value(0).toString())
+                  : QStringLiteral("the global settings"))
+        + QStringLiteral(" (%1)").arg(inherited.description());
+    const SiteSettings start = own ? *own : inherited;
+    SiteSettingsDialog dialog(
+        node->value(0).toString(), aboveName, start, own.has_value(), m_tree->window());
     const int accepted = dialog.exec();
     m_tree->setFocus(Qt::OtherFocusReason);
     // Unchanged settings make no step to undo, and keep a field that could not be read.
@@ -217,6 +302,8 @@ void TreePane::editSiteSettings()
         new ChangeValueCommand(QStringLiteral("Settings for This String"), m_selection.get(),
             current, ChangeValueCommand::Value::Settings, QVariant::fromValue(node->settings()),
             QVariant::fromValue(NodeSettings {chosen, {}}), false));
+    // The rows below show whose settings they go by.
+    m_tree->viewport()->update();
 }
 
 // The open editor's text becomes the last step, and so the one undone.
@@ -224,6 +311,7 @@ void TreePane::undo()
 {
     m_findField->closeFind();
     m_undoStack.undo();
+    m_tree->viewport()->update();
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 
@@ -231,6 +319,7 @@ void TreePane::redo()
 {
     m_findField->closeFind();
     m_undoStack.redo();
+    m_tree->viewport()->update();
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 

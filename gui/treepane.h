@@ -19,6 +19,7 @@ class QTreeView;
 class StringDelegate;
 class TreeModel;
 class TreeNode;
+class TreeMover;
 class TreeSelection;
 
 class TreePane : public QObject
@@ -46,6 +47,8 @@ public:
     QUndoStack *undoStack();
     FindField *findField() const;
     QAction *siteSettingsAction() const;
+    // Cut and Paste, Move Up and Move Down, drops and pasted lines.
+    TreeMover *mover() const;
     // The current node, in the model's own terms; invalid when none is current.
     QModelIndex current() const;
     // The current string's settings: its own or its group's; empty when the global ones apply.
@@ -71,6 +74,10 @@ protected:
 
 private:
     void connectCommand(QObject *sender, void (TreePane::*command)());
+    void createMoveActions(const Actions &actions);
+    void runMove(void (TreeMover::*command)());
+    void moveDroppedNode(
+        const QPersistentModelIndex &node, const QPersistentModelIndex &newParent, int row);
     void createUndoActions(QWidget *window);
     void insertChild();
     void insertRow();
@@ -87,6 +94,7 @@ private:
     Actions m_actions;
     GlobalSiteSettings m_globalSettings;
     QAction *m_siteSettingsAction;
+    QAction *m_findAction;
     // The context menu has no parent widget, so nothing else would free it.
     std::unique_ptr<QMenu> m_popupMenu;
     QUndoStack m_undoStack;
@@ -98,6 +106,7 @@ private:
     // Stores an in-place edit that is still open, before each command.
     StringDelegate *m_delegate;
     FindField *m_findField;
+    TreeMover *m_mover;
     // Cut when the pane goes, before the view that the settings in force are read through.
     QList<QMetaObject::Connection> m_modelConnections;
 };

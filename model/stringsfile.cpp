@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,26 @@ bool appendDecoded(QString &text, const char *bytes, qsizetype size)
     const auto *nul = static_cast<const char *>(std::memchr(bytes, '\0', std::size_t(size)));
     text.append(QLatin1String(bytes, nul ? nul - bytes : size));
     return !nul;
+}
+
+// The text again from UTF-8, when its bytes (one per character) are valid UTF-8 with a character
+// of more than one byte beyond a leading byte-order mark: a text editor saved the file so, and
+// "café" and the settings field's section signs are then what the user wrote. A file the program
+// wrote is taken so only when its Latin-1 text happens to spell UTF-8, such as "Ã©"; the start
+// warning says so then.
+std::optional<QString> decodedAsUtf8(const QString &latin1Text)
+{
+    const QByteArray bytes = latin1Text.toLatin1();
+    const QLatin1String byteOrderMark("\xEF\xBB\xBF");
+    const qsizetype start = bytes.startsWith(byteOrderMark.latin1()) ? byteOrderMark.size() : 0;
+    const auto beyondAscii = [](char byte) { return static_cast<unsigned char>(byte) > 0x7f; };
+    if (std::none_of(bytes.cbegin() + start, bytes.cend(), beyondAscii))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(start));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 // Reads the whole file a block at a time, so that a large file is never held as bytes and as text
@@ -164,8 +186,11 @@ RestOfLine splitRest(QStringView rest)
         return split;
     }
     const QStringView field = rest.sliced(fieldStart, fieldEnd - fieldStart);
-    split.settings.own = SettingsField::read(field);
-    if (!split.settings.own)
+    // A field outside the bounds of a sane password is kept as written and not used.
+    const std::optional<SiteSettings> own = SettingsField::read(field);
+    if (own && own->boundsProblem().isEmpty())
+        split.settings.own = own;
+    else
         split.settings.unreadableField = field.toString();
     split.noteAfterField = fieldEnd < rest.size();
     if (split.noteAfterField)
@@ -264,6 +289,10 @@ StringsFile::Reading StringsFile::read(const QString &fileName, int valueCount)
     FileSnapshot snapshot = readFile(fileName, &text, &report);
     // The tree keeps what was read, and so the passwords made from it; the user is told.
     const QString name = QFileInfo(fileName).fileName();
+    if (std::optional<QString> utf8 = decodedAsUtf8(text)) {
+        text = std::move(*utf8);
+        report.add(name, ReadingReport::Finding::ReadAsUtf8);
+    }
     if (text.startsWith(QLatin1String("\xEF\xBB\xBF")))
         report.add(name, ReadingReport::Finding::ByteOrderMark);
     if (const int tabbed = tabIndentedStrings(text); tabbed > 0)
@@ -436,4 +465,24 @@ QString StringsFile::storableText(const QString &text)
     const auto first = std::find_if(result.cbegin(), result.cend(), kept);
     const auto last = std::find_if(result.crbegin(), result.crend(), kept).base();
     return first < last ? result.sliced(first - result.cbegin(), last - first) : QString();
+}
+
+TreeNode::Subtrees StringsFile::pastedLines(QStringView text, int valueCount)
+{
+    const std::unique_ptr<TreeNode> root = parse(text, valueCount);
+    std::vector<TreeNode *> pending;
+    for (int row = 0; row < root->countChildren(); ++row)
+        pending.push_back(root->childAt(row));
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        for (int column = 0; column < node->countValues(); ++column) {
+            const QVariant value = node->value(column);
+            if (!value.isNull())
+                node->setValue(column, storableText(value.toString()));
+        }
+        for (int row = 0; row < node->countChildren(); ++row)
+            pending.push_back(node->childAt(row));
+    }
+    return root->takeChildNodes(0, root->countChildren());
 }

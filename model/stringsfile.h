@@ -62,4 +62,8 @@ public:
     // hash read it, so that two texts that derive the same password look the same. Empty if
     // nothing is left.
     static QString storableText(const QString &text);
+
+    // Text pasted as strings: one per line, nested and split as the file's lines are, each text
+    // as an edit stores it. The top-level nodes, in order; none for text without a string.
+    static TreeNode::Subtrees pastedLines(QStringView text, int valueCount = 1);
 };

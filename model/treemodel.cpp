@@ -4,7 +4,20 @@
 #include "model/nodesettings.h"
 #include "model/stringsfile.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// The format of a drag within the tree; no other program reads it.
+const QString dragFormat = QStringLiteral("application/x-varnik-tree-node");
+
+} // namespace
 
 TreeModel::TreeModel(const QStringList &headers, std::unique_ptr<TreeNode> root, QObject *parent)
     : QAbstractItemModel(parent)
@@ -186,11 +199,140 @@ bool TreeModel::removeColumns(int position, int columns, const QModelIndex &)
     return removed;
 }
 
+bool TreeModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+    const QModelIndex &destinationParent, int destinationChild)
+{
+    if (sourceParent.column() > 0 || destinationParent.column() > 0 || count <= 0)
+        return false;
+    TreeNode *from = nodeForIndex(sourceParent);
+    TreeNode *to = nodeForIndex(destinationParent);
+    if (!TreeNode::isValidRange(sourceRow, count, from->countChildren())
+        || !TreeNode::isValidInsertion(destinationChild, 0, to->countChildren()))
+        return false;
+    for (int row = sourceRow; row < sourceRow + count; ++row) {
+        if (from->childAt(row)->contains(to))
+            return false;
+    }
+    // Refuses a move onto the rows' own place.
+    if (!beginMoveRows(
+            sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild))
+        return false;
+    TreeNode::Subtrees moved = from->takeChildNodes(sourceRow, count);
+    const int position
+        = from == to && destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    const bool inserted = to->insertChildNodes(position, std::move(moved));
+    endMoveRows();
+    return inserted;
+}
+
+// The invisible root takes drops too: onto the empty space below the rows.
 Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+        | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions TreeModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+Qt::DropActions TreeModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList TreeModel::mimeTypes() const
+{
+    return {dragFormat};
+}
+
+// The node's rows from the top level down, with this process and this model, so that a drop
+// elsewhere finds nothing it knows.
+QMimeData *TreeModel::mimeData(const QModelIndexList &indexes) const
+{
+    QModelIndex node;
+    for (const QModelIndex &index : indexes) {
+        const QModelIndex first = index.siblingAtColumn(0);
+        if (!first.isValid() || first.model() != this || (node.isValid() && first != node))
+            return nullptr;
+        node = first;
+    }
+    if (!node.isValid())
+        return nullptr;
+    QList<int> path;
+    for (QModelIndex index = node; index.isValid(); index = index.parent())
+        path.prepend(index.row());
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QCoreApplication::applicationPid() << quintptr(this) << path;
+    auto *data = new QMimeData;
+    data->setData(dragFormat, bytes);
+    return data;
+}
+
+QModelIndex TreeModel::draggedIndex(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(dragFormat))
+        return QModelIndex();
+    QDataStream stream(data->data(dragFormat));
+    qint64 pid = 0;
+    quintptr model = 0;
+    QList<int> path;
+    stream >> pid >> model >> path;
+    if (stream.status() != QDataStream::Ok || pid != QCoreApplication::applicationPid()
+        || model != quintptr(this))
+        return QModelIndex();
+    QModelIndex index;
+    for (const int row : std::as_const(path)) {
+        index = this->index(row, 0, index);
+        if (!index.isValid())
+            return QModelIndex();
+    }
+    return index;
+}
+
+int TreeModel::rowAfterMove(
+    const QModelIndex &node, const QModelIndex &newParent, int destinationChild) const
+{
+    const TreeNode *parentNode = nodeForIndex(newParent);
+    if (!node.isValid() || node.model() != this || newParent.column() > 0
+        || nodeForIndex(node)->contains(parentNode)
+        || destinationChild > parentNode->countChildren())
+        return -1;
+    const bool sameParent = node.parent() == newParent;
+    if (destinationChild < 0)
+        return parentNode->countChildren() - (sameParent ? 1 : 0);
+    return sameParent && destinationChild > node.row() ? destinationChild - 1 : destinationChild;
+}
+
+int TreeModel::rowAfterDrop(
+    const QModelIndex &node, Qt::DropAction action, int row, const QModelIndex &parent) const
+{
+    // Onto a row, the view gives -1: the node goes after the row's last child.
+    const int newRow = action == Qt::MoveAction ? rowAfterMove(node, parent, row) : -1;
+    if (node.parent() == parent && node.row() == newRow)
+        return -1;
+    return newRow;
+}
+
+bool TreeModel::canDropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent) const
+{
+    return rowAfterDrop(draggedIndex(data), action, row, parent.siblingAtColumn(0)) >= 0;
+}
+
+bool TreeModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent)
+{
+    const QModelIndex node = draggedIndex(data);
+    const QModelIndex newParent = parent.siblingAtColumn(0);
+    const int newRow = rowAfterDrop(node, action, row, newParent);
+    if (newRow >= 0)
+        emit moveRequested(node, newParent, newRow);
+    return false;
 }
 
 std::unique_ptr<TreeNode> TreeModel::takeRow(int row, const QModelIndex &parent)
@@ -211,6 +353,30 @@ bool TreeModel::restoreRow(int row, const QModelIndex &parent, std::unique_ptr<T
         return false;
     beginInsertRows(parent, row, row);
     const bool inserted = parentNode->insertChildNode(row, std::move(node));
+    endInsertRows();
+    return inserted;
+}
+
+TreeNode::Subtrees TreeModel::takeRows(int row, int count, const QModelIndex &parent)
+{
+    TreeNode *node = nodeForIndex(parent);
+    if (count <= 0 || !TreeNode::isValidRange(row, count, node->countChildren()))
+        return {};
+    beginRemoveRows(parent, row, row + count - 1);
+    TreeNode::Subtrees taken = node->takeChildNodes(row, count);
+    endRemoveRows();
+    return taken;
+}
+
+bool TreeModel::insertSubtrees(int row, const QModelIndex &parent, TreeNode::Subtrees nodes)
+{
+    TreeNode *parentNode = nodeForIndex(parent);
+    const int count = int(nodes.size());
+    if (count == 0 || !TreeNode::isValidInsertion(row, count, parentNode->countChildren())
+        || std::find(nodes.cbegin(), nodes.cend(), nullptr) != nodes.cend())
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    const bool inserted = parentNode->insertChildNodes(row, std::move(nodes));
     endInsertRows();
     return inserted;
 }

@@ -189,6 +189,45 @@ bool TreeNode::insertChildNode(int position, std::unique_ptr<TreeNode> child)
     return true;
 }
 
+TreeNode::Subtrees TreeNode::takeChildNodes(int position, int count)
+{
+    if (!isValidRange(position, count, countChildren()))
+        return {};
+    const auto first = m_childNodes.begin() + position;
+    const auto last = first + count;
+    Subtrees taken(std::make_move_iterator(first), std::make_move_iterator(last));
+    m_childNodes.erase(first, last);
+    renumberChildNodes(std::size_t(position));
+    for (const auto &child : taken) {
+        child->m_parentNode = nullptr;
+        child->m_row = 0;
+    }
+    return taken;
+}
+
+bool TreeNode::insertChildNodes(int position, Subtrees children)
+{
+    if (!isValidInsertion(
+            position, int(std::min<std::size_t>(children.size(), INT_MAX)), countChildren())
+        || std::find(children.cbegin(), children.cend(), nullptr) != children.cend())
+        return false;
+    for (const auto &child : children)
+        child->m_parentNode = this;
+    m_childNodes.insert(m_childNodes.begin() + position, std::make_move_iterator(children.begin()),
+        std::make_move_iterator(children.end()));
+    renumberChildNodes(std::size_t(position));
+    return true;
+}
+
+bool TreeNode::contains(const TreeNode *node) const
+{
+    for (; node; node = node->m_parentNode) {
+        if (node == this)
+            return true;
+    }
+    return false;
+}
+
 bool TreeNode::insertValueColumns(int position, int count)
 {
     if (!insertOwnValues(position, count))

@@ -14,6 +14,9 @@
 class TreeNode
 {
 public:
+    // Children taken out of a node with their subtrees, in order.
+    using Subtrees = std::vector<std::unique_ptr<TreeNode>>;
+
     explicit TreeNode(const QList<QVariant> &values, TreeNode *parent = nullptr);
     ~TreeNode();
 
@@ -42,6 +45,12 @@ public:
     // position; for undoing a removal. take gives null and insert false for a bad position.
     std::unique_ptr<TreeNode> takeChildNode(int position);
     bool insertChildNode(int position, std::unique_ptr<TreeNode> child);
+    // The same for count children at once, or for nodes made elsewhere; take gives nothing and
+    // insert false for a bad range or a null node.
+    Subtrees takeChildNodes(int position, int count);
+    bool insertChildNodes(int position, Subtrees children);
+    // Whether node is this node or lies below it.
+    bool contains(const TreeNode *node) const;
     // Column changes apply to this node and its whole subtree.
     bool insertValueColumns(int position, int count);
     bool removeValueColumns(int position, int count);
@@ -60,7 +69,7 @@ private:
     // rows.
     friend class StringsFile;
 
-    using NodeList = std::vector<std::unique_ptr<TreeNode>>;
+    using NodeList = Subtrees;
     // The program's tree has one column: its value lives in the node itself, which saves an
     // allocation and some 30 bytes per node.
     using Values = QVarLengthArray<QVariant, 1>;

@@ -69,7 +69,7 @@ public:
             char *next = nullptr;
             const quint64 start = strtoull(line, &next, 16);
             const quint64 end = strtoull(next + 1, &next, 16);
-            if (next[1] == 'r' && next[2] == 'w')
+            if (next[1] == 'r' && next[2] == 'w' && end - start <= largestRegion)
                 found = regionHoldsText(memory, start, end);
             line = strchr(next, '\n');
             if (line)
@@ -85,6 +85,10 @@ public:
     }
 
 private:
+    // A sanitizer reserves terabytes of shadow memory as writable mappings, which would take days
+    // to read; the heap and the stacks come in far smaller mappings.
+    static constexpr quint64 largestRegion = quint64(1) << 32;
+
     bool regionHoldsText(int memory, quint64 start, quint64 end)
     {
         const qsizetype bytes = 2 * needle.size();

@@ -38,8 +38,8 @@ inline CharacterSetSelection selection(
     return result;
 }
 
-// Own settings of a string: the hash function by its name, a choice and a length.
-inline SiteSettings settings(
+// Settings of a string's own: the hash function by its name, the set and the length.
+inline SiteSettings siteSettings(
     const QString &hash, const CharacterSetSelection &chosen, int length = 0)
 {
     SiteSettings result;

@@ -2,6 +2,7 @@
 // device that counts what it is given.
 #pragma once
 
+#include "model/settingsfield.h"
 #include "model/treenode.h"
 
 #include <QIODevice>
@@ -40,6 +41,18 @@ inline QString dumpChildren(const TreeNode *node)
         parts.append(part);
     }
     return parts.join(u',');
+}
+
+// What follows the node's values on its line as the writer puts it: the note, then the settings
+// field after a tab.
+inline QString restOfLine(const TreeNode &node)
+{
+    const NodeSettings &settings = node.settings();
+    const QString field
+        = settings.own ? SettingsField::write(*settings.own) : settings.unreadableField;
+    if (field.isEmpty() || node.note().isEmpty())
+        return node.note() + field;
+    return node.note() + u'\t' + field;
 }
 
 // Number of levels below node, following the last child, without recursion.

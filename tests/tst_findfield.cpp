@@ -7,21 +7,23 @@
 #include "gui/charactersetsettings.h"
 #include "gui/findfield.h"
 #include "gui/findproxymodel.h"
+#include "model/settingsfield.h"
 #include "model/stringsfile.h"
 #include "testfiles.h"
-#include "model/settingsfield.h"
 #include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 const QByteArray initial("games\n"
@@ -35,6 +37,8 @@ const QByteArray initial("games\n"
                          "mail\n"
                          "    alice@wise.com\n");
 const QString masterPassword = QStringLiteral("correct horse");
+// Typed into the find field by mistake.
+const QString mistake = QStringLiteral("bnkKx9vMistake4");
 
 QList<int> pathOf(QModelIndex index)
 {
@@ -55,11 +59,12 @@ struct FindFixture : WindowFixture
     {
     }
 
-    // Keys typed with the tree focused, as the user starts a find.
-    void typeInTree(const QString &text)
+    // Ctrl+F with the tree focused, and the text typed into the field it opens.
+    void find(const QString &text)
     {
         tree->setFocus();
-        QTest::keyClicks(tree, text);
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
     }
     QString currentText() const { return current().data().toString(); }
     // Every shown group is expanded.
@@ -109,8 +114,11 @@ class TestFindField : public QObject
 private slots:
     void typingFilters_data();
     void typingFilters();
-    void treeKeysStayTheTrees();
+    void plainKeysStayTheTrees_data();
+    void plainKeysStayTheTrees();
     void upDownMoveAmongMatches();
+    void findTakesTheSiteMeant_data();
+    void findTakesTheSiteMeant();
     void enterTakesMatch_data();
     void enterTakesMatch();
     void escapeShowsWholeTree_data();
@@ -130,6 +138,10 @@ private slots:
     void findKeepsOneSelectionModel();
     void screenReaderReadsShownModel();
     void noMatchLeavesNoStringActing();
+    void noMatchDropsWhatFollows_data();
+    void noMatchDropsWhatFollows();
+    void closesAndWipes_data();
+    void closesAndWipes();
 };
 
 void TestFindField::typingFilters_data()
@@ -138,10 +150,11 @@ void TestFindField::typingFilters_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("current");
 
+    // The strings come before the group "Steam", the shorter of them first.
     QTest::newRow("in collapsed groups, at two depths")
         << "steam"
         << "games{Steam{steampowered.com}},shopping{Steamboat tickets}"
-        << "Steam";
+        << "steampowered.com";
     QTest::newRow("any case") << "STEAMB"
                               << "shopping{Steamboat tickets}"
                               << "Steamboat tickets";
@@ -151,9 +164,6 @@ void TestFindField::typingFilters_data()
     QTest::newRow("a group that matches, without its other children") << "shop"
                                                                       << "shopping"
                                                                       << "shopping";
-    QTest::newRow("no match") << "steamx"
-                              << ""
-                              << "";
 }
 
 void TestFindField::typingFilters()
@@ -166,7 +176,7 @@ void TestFindField::typingFilters()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.typeInTree(typed);
+    f.find(typed);
 
     QVERIFY(f.field->isOpen());
     QVERIFY(f.field->isVisible());
@@ -175,33 +185,57 @@ void TestFindField::typingFilters()
     QCOMPARE(dumpTree(f.tree->model()), shown);
     QVERIFY(f.allShownExpanded());
     QCOMPARE(f.currentText(), current);
-    // The field says when nothing matches, also to a screen reader.
-    const bool none = shown.isEmpty();
-    QCOMPARE(f.field->accessibleDescription(), none ? FindField::noMatchText() : QString());
+    QVERIFY(f.field->accessibleDescription().isEmpty());
     auto *label = f.field->findChild<QLabel *>();
     QVERIFY(label);
-    QCOMPARE(label->isVisible(), none);
-    QCOMPARE(label->text(), FindField::noMatchText());
+    QVERIFY(!label->isVisible());
     // The model keeps every string.
     QCOMPARE(f.saved(), initial);
 }
 
-// The tree's own keys for expanding and collapsing do not start a find.
-void TestFindField::treeKeysStayTheTrees()
+void TestFindField::plainKeysStayTheTrees_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("current");
+    QTest::addColumn<bool>("gamesExpanded");
+
+    // Qt's type-ahead among the rows shown, which shows no text.
+    QTest::newRow("letters move to a row that starts with them") << "sh" << QList<int> {1} << false;
+    QTest::newRow("another start") << "ma" << QList<int> {2} << false;
+    QTest::newRow("a master password typed by mistake")
+        << "bnkKx9vMistake4" << QList<int> {0} << false;
+    QTest::newRow("* expands all below") << "*" << QList<int> {0} << true;
+}
+
+// Typing in the tree opens no field: a master password typed there by mistake shows nowhere.
+// Ctrl+F and the Strings menu's entry open it.
+void TestFindField::plainKeysStayTheTrees()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, current);
+    QFETCH(bool, gamesExpanded);
+
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     f.setCurrent(f.at({0}));
     f.tree->setFocus();
-    QTest::keyClick(f.tree, Qt::Key_Asterisk);
+    QTest::keyClicks(f.tree, typed);
+
     QVERIFY(!f.field->isOpen());
-    QVERIFY(f.tree->isExpanded(f.shown(f.at({0, 1}))));
-    // Within a find they are typed.
-    f.typeInTree(QStringLiteral("i"));
-    QTest::keyClicks(f.field, QStringLiteral("tch-"));
-    QCOMPARE(f.field->text(), QStringLiteral("itch-"));
+    QVERIFY(!f.field->isVisible());
+    QVERIFY(f.field->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.tree);
+    QCOMPARE(pathOf(f.current()), current);
+    QCOMPARE(f.tree->isExpanded(f.shown(f.at({0}))), gamesExpanded);
+
+    QAction *findAction = f.action("findAction");
+    QVERIFY(
+        f.window.findChild<QMenu *>(QStringLiteral("actionsMenu"))->actions().contains(findAction));
+    findAction->trigger();
+    QVERIFY(f.field->isOpen());
+    QCOMPARE(QApplication::focusWidget(), f.field);
 }
 
 void TestFindField::upDownMoveAmongMatches()
@@ -210,9 +244,10 @@ void TestFindField::upDownMoveAmongMatches()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
-    f.typeInTree(QStringLiteral("steam"));
+    f.find(QStringLiteral("steam"));
+    QCOMPARE(f.currentText(), QStringLiteral("steampowered.com"));
+    // From the match taken first, the keys go in tree order.
     const QList<QPair<Qt::Key, QString>> steps {
-        {Qt::Key_Down, QStringLiteral("steampowered.com")},
         {Qt::Key_Down, QStringLiteral("Steamboat tickets")},
         // The group "shopping" in between is shown only as the way to it; the last match stays.
         {Qt::Key_Down, QStringLiteral("Steamboat tickets")},
@@ -225,6 +260,57 @@ void TestFindField::upDownMoveAmongMatches()
         QCOMPARE(f.currentText(), expected);
         QCOMPARE(QApplication::focusWidget(), f.field);
     }
+}
+
+void TestFindField::findTakesTheSiteMeant_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("a string before the group of the same name") << "mail"
+                                                                << "mail.google.com";
+    QTest::newRow("the shorter of two that start with it") << "gitlab"
+                                                           << "gitlab.com";
+    QTest::newRow("the text equal to the find before a longer one") << "gitlab.com"
+                                                                    << "gitlab.com";
+    QTest::newRow("starting with it before containing it") << "bank"
+                                                           << "bank.example";
+    QTest::newRow("any case") << "MAIL.G"
+                              << "mail.google.com";
+    QTest::newRow("equal length and rank: tree order") << "example"
+                                                       << "shop.example";
+    QTest::newRow("a group when no string matches") << "wor"
+                                                    << "Work";
+}
+
+// Enter takes the match the user most likely means, and makes its password.
+void TestFindField::findTakesTheSiteMeant()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")),
+        "Mail\n"
+        "    mail.google.com\n"
+        "gitlab.corp.example\n"
+        "gitlab.com\n"
+        "Work\n"
+        "    GitLab\n"
+        "        gitlab.com/team\n"
+        "    intranet.bank.example\n"
+        "shop.example\n"
+        "bank.example\n"));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.master->setText(masterPassword);
+    f.find(typed);
+    QCOMPARE(f.currentText(), taken);
+
+    QTest::keyClick(f.field, Qt::Key_Return);
+    QVERIFY(!f.field->isOpen());
+    QCOMPARE(f.currentText(), taken);
+    QCOMPARE(f.display->toPlainText(), f.derived(taken));
 }
 
 void TestFindField::enterTakesMatch_data()
@@ -244,8 +330,7 @@ void TestFindField::enterTakesMatch()
     QVERIFY(f.showActive());
     if (masterTyped)
         f.master->setText(masterPassword);
-    f.typeInTree(QStringLiteral("steam"));
-    QTest::keyClick(f.field, Qt::Key_Down);
+    f.find(QStringLiteral("steam"));
     QTest::keyClick(f.field, Qt::Key_Return);
 
     QVERIFY(!f.field->isOpen());
@@ -261,7 +346,7 @@ void TestFindField::enterTakesMatch()
     }
 
     // With nothing matched, Enter takes nothing.
-    f.typeInTree(QStringLiteral("nothing like it"));
+    f.find(QStringLiteral("nothing like it"));
     QTest::keyClick(f.field, Qt::Key_Return);
     QVERIFY(f.field->isOpen());
 }
@@ -292,7 +377,7 @@ void TestFindField::escapeShowsWholeTree()
     QVERIFY(f.showActive());
     f.tree->expand(f.shown(f.at({2})));
     f.setCurrent(f.at({2, 0}));
-    f.typeInTree(typed);
+    f.find(typed);
     for (int down = 0; down < downs; ++down)
         QTest::keyClick(f.field, Qt::Key_Down);
     if (fromTree) {
@@ -352,9 +437,9 @@ void TestFindField::commandsWhileOpen_data()
         << Command::InsertChildNamed << "Steam{steampowered.com{account 2}}"
         << QList<int> {0, 1, 0, 0} << false;
     QTest::newRow("Remove Row") << Command::RemoveRow << "Steam" << QList<int> {0, 1} << false;
-    // A renamed string stays in sight while the field is open, though it matches no longer.
+    // The focus goes to the tree to rename: the find closes, the found string stays current.
     QTest::newRow("rename") << Command::Rename << "Steam{valve.com}" << QList<int> {0, 1, 0}
-                            << true;
+                            << false;
     QTest::newRow("rename, Undo") << Command::RenameThenUndo << "Steam{steampowered.com}"
                                   << QList<int> {0, 1, 0} << false;
     QTest::newRow("Remove Row, Undo")
@@ -376,7 +461,7 @@ void TestFindField::commandsWhileOpen()
     FindFixture f(dir.path());
     QVERIFY(f.showActive());
     // The found string is the first row of the filtered tree's deepest level, not of the model.
-    f.typeInTree(QStringLiteral("power"));
+    f.find(QStringLiteral("power"));
     QCOMPARE(pathOf(f.tree->currentIndex()), (QList<int> {0, 0, 0}));
 
     switch (command) {
@@ -397,9 +482,13 @@ void TestFindField::commandsWhileOpen()
         f.removeRowByKeys();
         break;
     case Command::Rename:
+        f.tree->setFocus();
+        QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
         QVERIFY(f.typeText(QStringLiteral("valve.com")));
         break;
     case Command::RenameThenUndo:
+        f.tree->setFocus();
+        QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
         QVERIFY(f.typeText(QStringLiteral("valve.com")));
         f.key(QKeySequence::Undo);
         break;
@@ -578,8 +667,11 @@ void TestFindField::keysTakenFromNoWidget()
             QVERIFY2(!QKeySequence::keyBindings(standardKey).contains(key),
                 qPrintable(key.toString() + QStringLiteral(" is ") + standard.key(i)));
         }
-        for (const QAction *action : f.window.findChildren<QAction *>())
-            QVERIFY2(!action->shortcuts().contains(key), qPrintable(action->objectName()));
+        // Ctrl+F is the key of the Strings menu's own entry.
+        for (const QAction *action : f.window.findChildren<QAction *>()) {
+            if (action != f.action("findAction"))
+                QVERIFY2(!action->shortcuts().contains(key), qPrintable(action->objectName()));
+        }
     }
     const auto toolTip = [&f](const char *name) {
         return f.window.findChild<QPushButton *>(QLatin1String(name))->toolTip();
@@ -735,6 +827,122 @@ void TestFindField::noMatchLeavesNoStringActing()
     f.tree->setFocus();
     f.removeRowByKeys();
     QCOMPARE(f.saved(), strings);
+    // Leaving the field ends the find with the string current before it.
+    QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
+    QCOMPARE(f.currentText(), QStringLiteral("Steam"));
+}
+
+namespace {
+// Every text an input method can ask the focused field for.
+QString inputMethodTexts(QWidget *widget)
+{
+    const Qt::InputMethodQueries queries = Qt::ImSurroundingText | Qt::ImCurrentSelection
+        | Qt::ImTextBeforeCursor | Qt::ImTextAfterCursor;
+    QInputMethodQueryEvent event(queries);
+    QCoreApplication::sendEvent(widget, &event);
+    QString texts;
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImCurrentSelection,
+             Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor})
+        texts += event.value(query).toString() + QLatin1Char('|');
+    return texts;
+}
+} // namespace
+
+void TestFindField::noMatchDropsWhatFollows_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("a key that ends the matches") << "steamx";
+    QTest::newRow("the first key matches nothing") << "q";
+}
+
+// A find that matched nothing, then the master password typed by mistake and Enter: the field
+// lets the text go and shows, tells a screen reader's reading of it and input methods none of
+// what follows, and no undo brings it back. Backspace starts a new find.
+void TestFindField::noMatchDropsWhatFollows()
+{
+    QFETCH(QString, typed);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    f.setCurrent(f.at({2, 0}));
+    f.find(typed);
+    QTest::keyClicks(f.field, mistake);
+    QTest::keyClick(f.field, Qt::Key_Return);
+    const QString imTexts = inputMethodTexts(f.field);
+    QInputMethodQueryEvent enabled(Qt::ImEnabled);
+    QCoreApplication::sendEvent(f.field, &enabled);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.field);
+    const QString accessibleText = accessible->text(QAccessible::Value)
+        + accessible->textInterface()->text(0, accessible->textInterface()->characterCount());
+    QVERIFY(f.field->findChild<QLabel *>()->isVisible());
+    QCOMPARE(f.field->accessibleDescription(), FindField::noMatchText());
+    QVERIFY(!f.current().isValid());
+    QTest::keySequence(f.field, QKeySequence::SelectAll);
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    QTest::keySequence(f.field, QKeySequence::Undo);
+    QTest::keySequence(f.field, QKeySequence::Undo);
+    const QString afterUndo = f.field->text();
+
+    QVERIFY(f.field->isOpen());
+    QVERIFY(f.master->text().isEmpty());
+    QVERIFY(f.display->toPlainText().isEmpty());
+    QCOMPARE(imTexts, QStringLiteral("||||"));
+    QVERIFY(!enabled.value(Qt::ImEnabled).toBool());
+    QCOMPARE(accessibleText, QString());
+    QCOMPARE(afterUndo, QString());
+
+    // Backspace took the message away: the next find works as the first.
+    QVERIFY(!f.field->findChild<QLabel *>()->isVisible());
+    QTest::keyClicks(f.field, QStringLiteral("wise"));
+    QCOMPARE(f.field->text(), QStringLiteral("wise"));
+    QCOMPARE(f.currentText(), QStringLiteral("alice@wise.com"));
+}
+
+enum class Leaving { Focus, Idle, Escape };
+
+void TestFindField::closesAndWipes_data()
+{
+    QTest::addColumn<int>("leaving");
+    QTest::newRow("the focus goes to the master field") << int(Leaving::Focus);
+    QTest::newRow("no key for a while") << int(Leaving::Idle);
+    QTest::newRow("Escape") << int(Leaving::Escape);
+}
+
+// However the find ends, the field keeps no text and no undo step, and the found string stays
+// current.
+void TestFindField::closesAndWipes()
+{
+    QFETCH(int, leaving);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), initial));
+    FindFixture f(dir.path());
+    QVERIFY(f.showActive());
+    auto *idle = f.field->findChild<QTimer *>();
+    QVERIFY(idle);
+    QVERIFY(idle->interval() <= 30000);
+    idle->setInterval(50);
+    f.find(QStringLiteral("power"));
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    switch (Leaving(leaving)) {
+    case Leaving::Focus:
+        f.master->setFocus();
+        break;
+    case Leaving::Idle:
+        break;
+    case Leaving::Escape:
+        QTest::keyClick(f.field, Qt::Key_Escape);
+        break;
+    }
+    QVERIFY(QTest::qWaitFor([&f] { return !f.field->isOpen(); }));
+    QVERIFY(!f.field->isVisible());
+    QCOMPARE(f.field->text(), QString());
+    QVERIFY(!f.field->isUndoAvailable());
+    QCOMPARE(f.currentText(), QStringLiteral("steampowered.com"));
+    QCOMPARE(dumpTree(f.tree->model()), dumpTree(f.model));
 }
 
 QTEST_MAIN(TestFindField)

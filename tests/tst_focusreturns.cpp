@@ -86,7 +86,7 @@ void TestFocusReturns::afterMenu()
         QTest::mouseClick(
             bar, Qt::LeftButton, {}, bar->actionGeometry(opened->menuAction()).center());
     }
-    QVERIFY(QTest::qWaitFor([opened] { return opened->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([opened] { return menuShown(opened); }));
     press(f, Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([opened] { return !opened->isVisible(); }));
     // The menu bar, left active by the keys, lets go of them at the second Escape.

@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTreeView>
 
 #include <cstdio>
 #include <cstring>
@@ -197,7 +199,19 @@ int measureForms(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const bool changeFont = argc > 3 && std::strcmp(argv[3], "theme") == 0;
-    MainWindow window(QFile::decodeName(argv[2]), nullptr);
+    const QString data = QFile::decodeName(argv[2]);
+    // A weak and the strongest password, for the widest texts of the strength line.
+    QFile strings(data + QStringLiteral("/varnikstrings.txt"));
+    if (!strings.open(QIODevice::WriteOnly)
+        || strings.write("pin\t\xa7\xa7varnik hash=SHA-256 mode=grouped groups=0010000 length=6 "
+                         "set=\nwide\t\xa7\xa7varnik hash=SHA-512 mode=hex groups=1111111 "
+                         "length=none set=\n")
+            < 0) {
+        std::puts("the strings file was not written");
+        return 2;
+    }
+    strings.close();
+    MainWindow window(data, nullptr);
     window.show();
     auto *dialog = window.characterSetDialog();
     dialog->show();
@@ -205,18 +219,28 @@ int measureForms(int argc, char *argv[])
         std::puts("the windows were not shown");
         return 2;
     }
-    // The longest password, all selected: a three-digit count.
+    window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(QStringLiteral("m"));
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
     auto *display = window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
-    display->setPlainText(QString(128, QLatin1Char('W')));
-    display->selectAll();
-    // The find field open on a text that nothing matches, so that it says so.
-    window.findChild<FindField *>()->openFind(QStringLiteral("no such site"));
     if (changeFont) {
         QApplication::setFont(themeFont());
         QCoreApplication::processEvents();
     }
-
-    const QStringList problems = clippedTexts(&window);
+    QStringList problems;
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        tree->setCurrentIndex(tree->model()->index(row, 0));
+        window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        // The longest password, all selected: a three-digit count.
+        display->setPlainText(QString(128, QLatin1Char('W')));
+        display->selectAll();
+        // The find field open on a text that nothing matches, so that it says so.
+        window.findChild<FindField *>()->openFind(QStringLiteral("no such site"));
+        QCoreApplication::processEvents();
+        for (const QString &problem : clippedTexts(&window)) {
+            if (!problems.contains(problem))
+                problems << problem;
+        }
+    }
     for (const QString &problem : problems)
         std::puts(qPrintable(problem));
     return problems.isEmpty() ? 0 : 1;

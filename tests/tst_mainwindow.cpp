@@ -1,12 +1,13 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
+#include "choosecharacterset.h"
 #include "core/derivation.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "gui/stringdelegate.h"
-#include "choosecharacterset.h"
 #include "modalwatcher.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 // Receives what the window hands to the desktop's URL opener, which then reports success.
@@ -43,6 +45,30 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
+
+// Sets the program search path for the life of the object.
+class PathOf
+{
+public:
+    explicit PathOf(const QStringList &folders)
+        : saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(folders.join(QLatin1Char(':'))));
+    }
+    ~PathOf() { qputenv("PATH", saved); }
+
+private:
+    QByteArray saved;
+};
+
+const QString masterPassword = QStringLiteral("correct horse");
+
+// The password of "alpha" with the window's settings at start: MD2 on all characters.
+QString derivedAlpha()
+{
+    return Derivation::derive(QStringLiteral("alpha"), masterPassword, 0, CharacterSetSelection())
+        .text;
+}
 
 } // namespace
 
@@ -57,6 +83,7 @@ private slots:
     void menus();
     void contextMenu();
     void focusChain();
+    void wheelChangesHashOnlyWithFocus();
     void loadsStringsFromItsDirectory();
     void filesInTheDesktopFolders();
     void shownText_data();
@@ -73,9 +100,14 @@ private slots:
     void copyKeepsEveryDerivedCharacter_data();
     void copyKeepsEveryDerivedCharacter();
     void copyMarksSecret();
+    void copyKeyInTheTree_data();
+    void copyKeyInTheTree();
+    void copyStringText();
     void displayIsMonospace();
     void help_data();
     void help();
+    void xdgOpensHelp_data();
+    void xdgOpensHelp();
     void about();
 };
 
@@ -114,7 +146,9 @@ void TestMainWindow::windowAtStart()
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
     QVERIFY(tree->isHeaderHidden());
-    QVERIFY(!tree->dragEnabled());
+    // Strings move by dragging within the tree, and nowhere else.
+    QVERIFY(tree->dragEnabled());
+    QCOMPARE(tree->dragDropMode(), QAbstractItemView::InternalMove);
     QCOMPARE(tree->model()->rowCount(), 0);
     QCOMPARE(tree->geometry(), QRect(6, 30, 319, 205));
 }
@@ -200,7 +234,8 @@ void TestMainWindow::menus()
             "importSitesAction", "recoverySheetAction"}));
     QCOMPARE(entries("actionsMenu"),
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "findAction", "-", "cutAction", "pasteAction",
+            "pasteAsChildAction", "-", "moveUpAction", "moveDownAction", "copyStringTextAction"}));
     QCOMPARE(entries("menuOptions"),
         (QStringList {"characterSetOptionsAction", "clearClipboardAction"}));
     QCOMPARE(entries("menuHelp"), (QStringList {"actionHelp", "actionAbout"}));
@@ -228,7 +263,8 @@ void TestMainWindow::contextMenu()
     emit tree->customContextMenuRequested(QPoint(10, 10));
     QCOMPARE(entries,
         (QStringList {"insertRowAction", "insertChildAction", "-", "removeRowAction", "-",
-            "siteSettingsAction"}));
+            "siteSettingsAction", "-", "cutAction", "pasteAction", "pasteAsChildAction", "-",
+            "moveUpAction", "moveDownAction"}));
 }
 
 void TestMainWindow::focusChain()
@@ -247,6 +283,34 @@ void TestMainWindow::focusChain()
     QCOMPARE(chain,
         (QStringList {"qlePassword", "qtwStrings", "qcbHide", "qteVarnikPassword", "qpbMakeVarnik",
             "qcbHashAlgo", "qpbCopy", "qpbCopy8"}));
+}
+
+// A wheel turn over the hash box on the way to the tree leaves the global hash function alone
+// and takes no focus; once the user has put the focus in the box, the wheel picks as it always
+// did.
+void TestMainWindow::wheelChangesHashOnlyWithFocus()
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.path(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *hashes = window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    hashes->setCurrentIndex(5);
+    const auto turnWheel = [&] {
+        const QPointF centre = QRectF(hashes->rect()).center();
+        QWheelEvent wheel(centre, hashes->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hashes, &wheel);
+    };
+
+    turnWheel();
+    QCOMPARE(hashes->currentIndex(), 5);
+    QVERIFY(!hashes->hasFocus());
+
+    hashes->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([&] { return hashes->hasFocus(); }));
+    turnWheel();
+    QCOMPARE(hashes->currentIndex(), 6);
 }
 
 void TestMainWindow::loadsStringsFromItsDirectory()
@@ -593,6 +657,82 @@ void TestMainWindow::copyMarksSecret()
     }
 }
 
+void TestMainWindow::copyKeyInTheTree_data()
+{
+    QTest::addColumn<QString>("madeFrom");
+    QTest::addColumn<bool>("editorOpen");
+    QTest::addColumn<QString>("expected");
+
+    const QString previous = QStringLiteral("previous content");
+    QTest::newRow("the password shown for the current string")
+        << "alpha" << false << derivedAlpha();
+    QTest::newRow("no password made: not the string's text") << QString() << false << previous;
+    QTest::newRow("the password of another string") << "beta" << false << previous;
+    QTest::newRow("an open editor copies its own selection") << "alpha" << true << "alpha";
+}
+
+// Ctrl+C with the focus in the tree copies the password made from the current string, as Copy
+// does: marked as a secret, and the display cleared.
+void TestMainWindow::copyKeyInTheTree()
+{
+    QFETCH(QString, madeFrom);
+    QFETCH(bool, editorOpen);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(writeAll(StringsFile::pathIn(dir.path()), "alpha\nbeta\n"));
+    WindowFixture fixture(dir.path());
+    QVERIFY(fixture.showActive());
+    auto *display = fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    fixture.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(masterPassword);
+    if (!madeFrom.isEmpty()) {
+        fixture.setCurrent(fixture.at({madeFrom == QLatin1String("alpha") ? 0 : 1}));
+        fixture.window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        QVERIFY(!display->document()->isEmpty());
+    }
+    fixture.setCurrent(fixture.at({0}));
+    fixture.tree->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("previous content"));
+    if (editorOpen) {
+        QVERIFY(fixture.startTyping(QStringLiteral("alpha")));
+        fixture.key(Qt::Key_A, Qt::ControlModifier);
+    }
+    const QString shown = display->toPlainText();
+
+    fixture.key(Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), expected);
+    const bool copied = expected == derivedAlpha();
+    QCOMPARE(display->toPlainText(), copied ? QString() : shown);
+    QCOMPARE(QApplication::clipboard()
+                 ->mimeData(QClipboard::Clipboard)
+                 ->hasFormat(QStringLiteral("x-kde-passwordManagerHint")),
+        copied);
+}
+
+// The string's text has a key of its own, listed in the Strings menu; it is no secret.
+void TestMainWindow::copyStringText()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeAll(StringsFile::pathIn(dir.path()), "alpha\nbeta\n"));
+    WindowFixture fixture(dir.path());
+    QVERIFY(fixture.showActive());
+    QAction *action = fixture.action("copyStringTextAction");
+    QVERIFY(action);
+    QVERIFY(fixture.window.findChild<QMenu *>(QStringLiteral("actionsMenu"))
+                ->actions()
+                .contains(action));
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    fixture.setCurrent(fixture.at({1}));
+
+    fixture.key(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("beta"));
+    QVERIFY(!QApplication::clipboard()
+                 ->mimeData(QClipboard::Clipboard)
+                 ->hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
+}
+
 void TestMainWindow::displayIsMonospace()
 {
     QTemporaryDir dir;
@@ -636,7 +776,8 @@ void TestMainWindow::help_data()
         << false << true << true << true << QStringList {above} << QString();
     QTest::newRow("under share") << false << false << true << true << QStringList {share}
                                  << QString();
-    QTest::newRow("nowhere") << false << false << false << true << QStringList() << beside;
+    QTest::newRow("nowhere: the help is missing")
+        << false << false << false << true << QStringList() << beside;
     QTest::newRow("no handler, beside")
         << true << true << false << false << QStringList() << beside;
     QTest::newRow("no handler, two levels up")
@@ -666,6 +807,8 @@ void TestMainWindow::help()
     if (underShare)
         QVERIFY(writeAll(rootDir.filePath("app/share/varnik/Help/index.html"), "<html></html>"));
 
+    // Without xdg-open the toolkit's opener runs, which hands the file to the handler here.
+    const PathOf path(QStringList {root.path()});
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(
         QStringLiteral("file"), &recorder, handlerWorks ? "open" : "refuse");
@@ -694,11 +837,83 @@ void TestMainWindow::help()
     } else {
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
-        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Not Opened"));
-        QCOMPARE(watcher.boxes[0].text,
-            QStringLiteral("The help could not be opened. Open %1 in a web browser.")
-                .arg(QDir::toNativeSeparators(rootDir.filePath(named))));
+        const QString file = QDir::toNativeSeparators(rootDir.filePath(named));
+        if (besideExecutable || twoLevelsUp || underShare) {
+            QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Not Opened"));
+            QCOMPARE(watcher.boxes[0].text,
+                QStringLiteral("The help could not be opened: no program on this desktop opens "
+                               "web pages. Open %1 in a web browser.")
+                    .arg(file));
+        } else {
+            QCOMPARE(watcher.boxes[0].title, QStringLiteral("Help Missing"));
+            QCOMPARE(watcher.boxes[0].text,
+                QStringLiteral("The help pages are not installed: %1 is missing.").arg(file));
+        }
     }
+}
+
+void TestMainWindow::xdgOpensHelp_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a browser took the page") << 0 << 1 << QString();
+    QTest::newRow("no program for web pages")
+        << 3 << 2 << "no program on this desktop opens web pages";
+    QTest::newRow("the program failed") << 4 << 2 << "the program for web pages could not open it";
+}
+
+// Where the desktop opens files with xdg-open, its exit code tells whether a program took the
+// page: the toolkit's opener reports success once xdg-open has started. Here a stand-in for
+// xdg-open records what it is given and exits as told.
+void TestMainWindow::xdgOpensHelp()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("xdg-open is the opener of free desktops only");
+#else
+    QFETCH(int, exitCode);
+    QFETCH(int, attempts);
+    QFETCH(QString, reason);
+
+    QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(QStringLiteral("app/bin/Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("Help")));
+    QVERIFY(rootDir.mkpath(QStringLiteral("tools")));
+    const QString beside = rootDir.filePath(QStringLiteral("app/bin/Help/index.html"));
+    QVERIFY(writeAll(beside, "<html></html>"));
+    QVERIFY(writeAll(rootDir.filePath("Help/index.html"), "<html></html>"));
+    const QString calls = rootDir.filePath(QStringLiteral("calls"));
+    const QString standIn = rootDir.filePath(QStringLiteral("tools/xdg-open"));
+    QVERIFY(writeAll(standIn,
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >>'%1'\nexit %2\n")
+            .arg(calls)
+            .arg(exitCode)
+            .toUtf8()));
+    QVERIFY(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::ExeOwner));
+    const PathOf path(QStringList {rootDir.filePath(QStringLiteral("tools")), "/bin", "/usr/bin"});
+
+    MainWindow window(rootDir.filePath(QStringLiteral("app/bin")), nullptr);
+    ModalWatcher watcher;
+    window.findChild<QAction *>(QStringLiteral("actionHelp"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] {
+        return readAll(calls).count('\n') == attempts
+            && (reason.isEmpty() || !watcher.boxes.isEmpty());
+    }));
+    QTest::qWait(100);
+
+    QVERIFY(readAll(calls).startsWith(QFile::encodeName(beside) + '\n'));
+    QCOMPARE(readAll(calls).count('\n'), attempts);
+    if (reason.isEmpty()) {
+        QVERIFY(watcher.boxes.isEmpty());
+    } else {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text,
+            QStringLiteral("The help could not be opened: %1. Open %2 in a web browser.")
+                .arg(reason, QDir::toNativeSeparators(beside)));
+    }
+#endif
 }
 
 void TestMainWindow::about()

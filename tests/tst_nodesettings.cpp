@@ -1,5 +1,6 @@
 // Own settings on the lines of the strings file, and the settings in force below them.
 #include "core/hashcatalogue.h"
+#include "model/moveeffect.h"
 #include "model/nodesettings.h"
 #include "model/settingsfield.h"
 #include "model/stringsfile.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-const SiteSettings banking
-    = settings(QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
-const SiteSettings cut = settings(QStringLiteral("MD5"), selection(All), 12);
+const SiteSettings banking = siteSettings(
+    QStringLiteral("SHA-256"), selection(Grouped, QString(), Lower | Upper | Digits));
+const SiteSettings cut = siteSettings(QStringLiteral("MD5"), selection(All), 12);
 
 QByteArray written(const TreeNode &root)
 {
@@ -54,6 +55,8 @@ QString ownOf(const TreeNode &node)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SiteSettings)
+
 class TestNodeSettings : public QObject
 {
     Q_OBJECT
@@ -66,6 +69,8 @@ private slots:
     void settingsInForce_data();
     void settingsInForce();
     void oddFieldsAreReported();
+    void moveEffect_data();
+    void moveEffect();
     void modelShowsAndChangesSettings();
 };
 
@@ -130,15 +135,21 @@ void TestNodeSettings::fileKeepsEveryByte_data()
     QTest::addColumn<QString>("settingsOfB");
 
     const QByteArray custom
-        = field(settings(QStringLiteral("SHA-1"),
+        = field(siteSettings(QStringLiteral("SHA-1"),
                     selection(Custom, QStringLiteral(u"\t\n\r\\ \u00e9\u00a0\u0000x")), 3))
               .toLatin1();
     QTest::newRow("before own settings")
         << QByteArray("A\tSHA-256, no symbols\n    B\tlen=12\n    C\thash: md5\n") << QString();
     QTest::newRow("field without a note")
         << QByteArray("A\n    B\t" + field(cut).toLatin1() + "\n") << cut.description();
-    QTest::newRow("note and custom set") << QByteArray("A\n    B\tnote\t" + custom + "\n")
-                                         << QStringLiteral("SHA-1, 9 characters, first 3");
+    const QByteArray escaped = field(siteSettings(QStringLiteral("SHA-1"),
+                                         selection(Custom, QStringLiteral(u"\\ \u00e9\u00a0x")), 4))
+                                   .toLatin1();
+    QTest::newRow("note and custom set") << QByteArray("A\n    B\tnote\t" + escaped + "\n")
+                                         << QStringLiteral("SHA-1, 5 characters, first 4");
+    // Control characters and a cut of 3 are out of bounds: kept as written, not used.
+    QTest::newRow("custom set out of bounds kept")
+        << QByteArray("A\n    B\tnote\t" + custom + "\n") << QString();
     QTest::newRow("unreadable field kept")
         << QByteArray("A\n    B\tnote\t\xa7\xa7varnik hash=SHA-3\n") << QString();
 }
@@ -233,3 +244,65 @@ void TestNodeSettings::modelShowsAndChangesSettings()
 
 QTEST_APPLESS_MAIN(TestNodeSettings)
 #include "tst_nodesettings.moc"
+
+void TestNodeSettings::moveEffect_data()
+{
+    QTest::addColumn<QString>("moved");
+    // Empty for the top level.
+    QTest::addColumn<QString>("newParent");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<SiteSettings>("before");
+
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
+    QTest::newRow("string into a group with own settings") << "mail"
+                                                           << "Banking" << 1 << global;
+    QTest::newRow("group into a group with own settings") << "Shops"
+                                                          << "Banking" << 3 << global;
+    QTest::newRow("out of a group with own settings") << "Bank B"
+                                                      << "" << 1 << banking;
+    // Its own settings go with it, and so do those of a string below it.
+    QTest::newRow("group with own settings anywhere") << "Cut"
+                                                      << "Shops" << 0 << global;
+    QTest::newRow("string with own settings") << "Bank A"
+                                              << "" << 0 << banking;
+    QTest::newRow("only the strings that inherit") << "Mixed"
+                                                   << "Banking" << 2 << global;
+    QTest::newRow("between groups with the same settings") << "Bank B"
+                                                           << "Same" << 0 << banking;
+    QTest::newRow("under a group without settings") << "mail"
+                                                    << "Shops" << 0 << global;
+    QTest::newRow("from a group to its own inner group") << "inner"
+                                                         << "Cut" << 1 << banking;
+    // The global settings in force at the top level equal a group's own: nothing changes.
+    QTest::newRow("own settings equal to the global ones") << "mail"
+                                                           << "Global" << 0 << global;
+}
+
+// How many passwords a move changes: each string below the moved node that goes by the settings
+// above it, as the settings in force would make them; and the settings that keep them.
+void TestNodeSettings::moveEffect()
+{
+    QFETCH(QString, moved);
+    QFETCH(QString, newParent);
+    QFETCH(int, changed);
+    QFETCH(SiteSettings, before);
+
+    const SiteSettings global = siteSettings(QStringLiteral("SHA-1"), selection(All));
+    const QString text = QStringLiteral("mail\n"
+                                        "Shops\n    shop1\n    shop2\n"
+                                        "Banking\t%1\n    Bank A\t%1\n    Bank B\n"
+                                        "    Deeper\n        inner\n"
+                                        "Cut\t%2\n    cut1\n"
+                                        "Mixed\n    own\t%2\n        below own\n    plain\n"
+                                        "Same\t%1\n"
+                                        "Global\t%3\n")
+                             .arg(field(banking), field(cut), field(global));
+    const std::unique_ptr<TreeNode> root = StringsFile::parse(text);
+    const TreeNode *node = find(root.get(), moved);
+    QVERIFY(node);
+    const TreeNode *target = newParent.isEmpty() ? root.get() : find(root.get(), newParent);
+    QVERIFY(target);
+    const MoveEffect effect = MoveEffect::of(*node, *target, global);
+    QCOMPARE(effect.changedPasswords, changed);
+    QCOMPARE(effect.settingsBefore, before);
+}

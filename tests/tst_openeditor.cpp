@@ -50,7 +50,7 @@ void clickMenuEntry(WindowFixture &f, const char *menuName, const char *actionNa
     QMenuBar *bar = f.window.menuBar();
     auto *menu = f.window.findChild<QMenu *>(QLatin1String(menuName));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([menu] { return menuShown(menu); }));
     QTest::mouseClick(
         menu, Qt::LeftButton, {}, menu->actionGeometry(f.action(actionName)).center());
 }
@@ -92,9 +92,13 @@ void run(WindowFixture &f, Command command)
         f.key(Qt::Key_N, Qt::ControlModifier);
         break;
     case Command::InsertChildPopupKeys:
-        whenMenuShows([](QMenu *menu) {
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Down);
+        // Down until Insert Child is active: a menu that opens under the mouse pointer starts
+        // from the entry there.
+        whenMenuShows([&f](QMenu *menu) {
+            for (int tries = 0; tries < int(menu->actions().size())
+                 && menu->activeAction() != f.action("insertChildAction");
+                 ++tries)
+                QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
         f.key(Qt::Key_F10, Qt::ShiftModifier);
@@ -137,7 +141,7 @@ void run(WindowFixture &f, Command command)
         auto *menu = f.window.findChild<QMenu *>(QStringLiteral("actionsMenu"));
         QTest::mouseClick(
             bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([menu] { return menuShown(menu); }));
         QTest::keyClick(menu, Qt::Key_Escape);
         break;
     }

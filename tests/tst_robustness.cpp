@@ -1,8 +1,8 @@
 // Bad input and faults: huge or broken files, a save killed half-way, and secrets that must not
 // leak. The program keeps running and what the user saved stays readable.
 #include "capturedoutput.h"
-#include "core/settingsfile.h"
 #include "choosecharacterset.h"
+#include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"

@@ -1,9 +1,11 @@
 // The master-password field and the password display on a real X server: what the mouse and the
 // keyboard select stays out of the primary selection, the display's own copies are marked as a
 // secret, the field refuses copies and keeps no undo steps, and input methods learn neither.
+#include "gui/findfield.h"
 #include "gui/masterpasswordedit.h"
 #include "gui/passworddisplay.h"
 #include "memoryscan.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,6 +15,7 @@
 #include <QInputMethodQueryEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -156,6 +159,8 @@ private slots:
     void fieldRefusesCopies_data();
     void fieldRefusesCopies();
     void undoBringsNothingBack();
+    void findFieldKeepsOutOfPrimary_data();
+    void findFieldKeepsOutOfPrimary();
     void clearedPasswordsLeaveNoCopy();
 };
 
@@ -517,6 +522,54 @@ void TestSecretFields::undoBringsNothingBack()
     QCOMPARE(field.text(), secret.chopped(1));
     QVERIFY(!field.isUndoAvailable());
     QVERIFY(!field.isRedoAvailable());
+}
+
+void TestSecretFields::findFieldKeepsOutOfPrimary_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::newRow("select all") << Gesture::SelectAllKey;
+    QTest::newRow("shift+home") << Gesture::ShiftHome;
+    QTest::newRow("double click") << Gesture::DoubleClick;
+}
+
+// What the find field holds may be the start of a master password typed there by mistake: a
+// selection in it stays off the primary selection too.
+void TestSecretFields::findFieldKeepsOutOfPrimary()
+{
+    QFETCH(Gesture, gesture);
+
+    QTemporaryDir dir;
+    QFile strings(dir.filePath(QStringLiteral("varnikstrings.txt")));
+    QVERIFY(strings.open(QIODevice::WriteOnly));
+    QVERIFY(strings.write("steampowered.com\n") > 0);
+    strings.close();
+    WindowFixture f(dir.path());
+    QVERIFY(f.showActive());
+    auto *field = f.window.findChild<FindField *>();
+    f.key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("steam"));
+    QCOMPARE(field->text(), QStringLiteral("steam"));
+    clipboard()->setText(QStringLiteral("unrelated"), QClipboard::Selection);
+
+    const QPoint point(
+        field->fontMetrics().horizontalAdvance(QStringLiteral("st")) + 4, field->height() / 2);
+    switch (gesture) {
+    case Gesture::SelectAllKey:
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        break;
+    case Gesture::ShiftHome:
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+        break;
+    default:
+        QTest::mouseClick(field, Qt::LeftButton, {}, point);
+        QTest::mousePress(field, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(field, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, point);
+        break;
+    }
+    QCOMPARE(field->selectedText(), QStringLiteral("steam"));
+    QVERIFY2(!primarySelection().contains(QStringLiteral("steam")), qPrintable(primarySelection()));
 }
 
 // Two master passwords typed into the masked field one after the other, each erased before the

@@ -1,6 +1,6 @@
 // The settings file: what each ini file gives, the round trip, and what the window does with it.
-#include "core/settingsfile.h"
 #include "choosecharacterset.h"
+#include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
@@ -41,6 +41,8 @@ private slots:
     void saveFailureIsReported();
     void otherWindowsSaveIsAskedAbout_data();
     void otherWindowsSaveIsAskedAbout();
+    void stringsFileAloneIsTold_data();
+    void stringsFileAloneIsTold();
 };
 
 void TestSettingsFile::load_data()
@@ -464,6 +466,77 @@ void TestSettingsFile::otherWindowsSaveIsAskedAbout()
     QCOMPARE(again.boxes.first().title,
         answer == QMessageBox::Save ? QStringLiteral("Settings Saved")
                                     : QStringLiteral("Settings Changed on Disk"));
+}
+
+void TestSettingsFile::stringsFileAloneIsTold_data()
+{
+    QTest::addColumn<bool>("stringsFile");
+    QTest::addColumn<bool>("settingsFile");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("strings file alone, defaults saved") << true << false << "Save" << true;
+    QTest::newRow("strings file alone, closed") << true << false << "Close" << true;
+    QTest::newRow("both files") << true << true << QString() << false;
+    QTest::newRow("first start, neither file") << false << false << QString() << false;
+}
+
+// A strings file restored without its settings file is told at start that the defaults are in
+// use and where the settings file belongs; its button saves them, so that the question does not
+// return.
+void TestSettingsFile::stringsFileAloneIsTold()
+{
+    QFETCH(bool, stringsFile);
+    QFETCH(bool, settingsFile);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("varnik.ini"));
+    if (stringsFile)
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "bank\n"));
+    if (settingsFile)
+        QVERIFY(writeAll(ini, "[General]\nSelectedHashfunction=9\n"));
+
+    QStringList titles;
+    QString question;
+    {
+        MainWindow window(dir.path(), nullptr);
+        ModalWatcher watcher([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            titles << box->windowTitle();
+            if (box->windowTitle() != QLatin1String("No Settings File")) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text().remove(u'&').startsWith(answer))
+                    button->click();
+            }
+        });
+        window.warnAboutUnreadFiles();
+        window.askAboutMissingSettings();
+        window.askAboutMissingSettings();
+    }
+    QCOMPARE(titles.count(QStringLiteral("No Settings File")), asked ? 1 : 0);
+    if (!asked) {
+        QCOMPARE(QFile::exists(ini), settingsFile);
+        return;
+    }
+    QVERIFY(question.contains(QStringLiteral("MD2 and all 94 printable characters")));
+    QVERIFY2(question.contains(QDir::toNativeSeparators(dir.path())), qPrintable(question));
+    const bool saved = answer == QLatin1String("Save");
+    QCOMPARE(QFile::exists(ini), saved);
+    if (!saved)
+        return;
+    QCOMPARE(SettingsFile::load(ini).hashIndex, 0);
+    QCOMPARE(SettingsFile::load(ini).selection.mode, CharacterSetSelection::Mode::All);
+    // The next start does not ask again.
+    MainWindow next(dir.path(), nullptr);
+    ModalWatcher again;
+    next.askAboutMissingSettings();
+    QCOMPARE(again.boxes.size(), 0);
 }
 
 QTEST_MAIN(TestSettingsFile)

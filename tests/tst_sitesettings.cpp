@@ -32,12 +32,14 @@ private slots:
     void notesAreNotSettings();
     void malformedFieldsAreRejected_data();
     void malformedFieldsAreRejected();
+    void bounds_data();
+    void bounds();
 };
 
 // Files written today must read the same in every later version: the form is pinned.
 void TestSiteSettings::writesTheDocumentedForm()
 {
-    const SiteSettings value = settings(QStringLiteral("SHA-256"),
+    const SiteSettings value = siteSettings(QStringLiteral("SHA-256"),
         selection(Grouped, QStringLiteral("a b\\"), Lower | Upper | Digits), 12);
     QCOMPARE(SettingsField::write(value),
         QStringLiteral(u"\u00a7\u00a7varnik hash=SHA-256 mode=grouped groups=1110000 length=12 "
@@ -47,22 +49,22 @@ void TestSiteSettings::writesTheDocumentedForm()
 void TestSiteSettings::roundTrip_data()
 {
     QTest::addColumn<SiteSettings>("value");
-    QTest::newRow("all printable, MD2, whole") << settings("MD2", selection(All));
+    QTest::newRow("all printable, MD2, whole") << siteSettings("MD2", selection(All));
     QTest::newRow("letters and digits, SHA-256, 12")
-        << settings("SHA-256", selection(Grouped, QString(), Lower | Upper | Digits), 12);
+        << siteSettings("SHA-256", selection(Grouped, QString(), Lower | Upper | Digits), 12);
     QTest::newRow("hex lower, WHIRLPOOL, longest cut")
-        << settings("WHIRLPOOL", selection(HexLowercase), SiteSettings::maxLength);
-    QTest::newRow("hex upper, one character") << settings("Tiger", selection(HexUppercase), 1);
+        << siteSettings("WHIRLPOOL", selection(HexLowercase), SiteSettings::maxLength);
+    QTest::newRow("hex upper, one character") << siteSettings("Tiger", selection(HexUppercase), 1);
     QTest::newRow("custom, every Latin-1 unit")
-        << settings("SHA-512", selection(Custom, latin1Range(0, 0xff)), 8);
+        << siteSettings("SHA-512", selection(Custom, latin1Range(0, 0xff)), 8);
     QTest::newRow("custom, white space at both ends")
-        << settings("SHA-1", selection(Custom, QStringLiteral(" \t\r\n\u00a0x\u0085 ")));
-    QTest::newRow("custom, escapes spelled out") << settings(
+        << siteSettings("SHA-1", selection(Custom, QStringLiteral(" \t\r\n\u00a0x\u0085 ")));
+    QTest::newRow("custom, escapes spelled out") << siteSettings(
         "SHA-1", selection(Custom, QStringLiteral("\\x41\\u0041\\\\ \u00a7\u00a7varnik")));
     QTest::newRow("custom, above Latin-1")
-        << settings("RIPEMD-160", selection(Custom, QStringLiteral(u"\u20ac\u0100\uffff")));
+        << siteSettings("RIPEMD-160", selection(Custom, QStringLiteral(u"\u20ac\u0100\uffff")));
     QTest::newRow("grouped set kept beside a custom one")
-        << settings("SHA-384", selection(Grouped, QStringLiteral("xyz"), Special2 | Special4));
+        << siteSettings("SHA-384", selection(Grouped, QStringLiteral("xyz"), Special2 | Special4));
 }
 
 // The field is one piece of a line: no tab, line end, NUL or outer white space that the reader
@@ -104,8 +106,8 @@ void TestSiteSettings::notesAreNotSettings()
 void TestSiteSettings::malformedFieldsAreRejected_data()
 {
     QTest::addColumn<QString>("field");
-    const QString good
-        = SettingsField::write(settings("SHA-256", selection(Custom, QStringLiteral("ab")), 12));
+    const QString good = SettingsField::write(
+        siteSettings("SHA-256", selection(Custom, QStringLiteral("ab")), 12));
     QVERIFY(SettingsField::read(good));
     const auto changed = [&](const QString &from, const QString &to) {
         QString text = good;
@@ -144,6 +146,54 @@ void TestSiteSettings::malformedFieldsAreRejected()
     QFETCH(QString, field);
     QVERIFY(SettingsField::isField(field));
     QVERIFY(!SettingsField::read(field));
+}
+
+void TestSiteSettings::bounds_data()
+{
+    QTest::addColumn<SiteSettings>("value");
+    QTest::addColumn<bool>("withinBounds");
+
+    QTest::newRow("whole password") << siteSettings("MD2", selection(All)) << true;
+    QTest::newRow("a cut of 4") << siteSettings("MD2", selection(All), 4) << true;
+    QTest::newRow("a cut of 3") << siteSettings("MD2", selection(All), 3) << false;
+    QTest::newRow("a cut of 1, set a")
+        << siteSettings("MD2", selection(Custom, QStringLiteral("a")), 1) << false;
+    QTest::newRow("two different characters")
+        << siteSettings("MD2", selection(Custom, QStringLiteral("aaaaaaaaab"))) << true;
+    QTest::newRow("one character repeated")
+        << siteSettings("MD2", selection(Custom, QStringLiteral("aaaa"))) << false;
+    QTest::newRow("space and Latin-1 letters")
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u" \u00e9\u00a0\u00ff"))) << true;
+    QTest::newRow("NUL") << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u0000")))
+                         << false;
+    QTest::newRow("CR and LF") << siteSettings("MD2", selection(Custom, QStringLiteral("ab\r\n")))
+                               << false;
+    QTest::newRow("C1 control") << siteSettings(
+        "MD2", selection(Custom, QStringLiteral(u"ab\u0085")))
+                                << false;
+    QTest::newRow("soft hyphen, a format character")
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u00ad"))) << false;
+    QTest::newRow("right-to-left override")
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u202e"))) << false;
+    QTest::newRow("lone surrogate")
+        << siteSettings("MD2", selection(Custom, QString(QChar(0xd800)) + QStringLiteral("ab")))
+        << false;
+    QTest::newRow("beyond Latin-1")
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u20ac"))) << false;
+    // The custom text counts only in custom mode, yet it is written into the field too.
+    QTest::newRow("one custom character in grouped mode")
+        << siteSettings("MD2", selection(Grouped, QStringLiteral("a"), Digits)) << true;
+    QTest::newRow("a control character in grouped mode")
+        << siteSettings("MD2", selection(Grouped, QStringLiteral("\t"), Digits)) << false;
+}
+
+// Own settings that would make a one-letter password, or one a user cannot see or type, are no
+// settings a string goes by.
+void TestSiteSettings::bounds()
+{
+    QFETCH(SiteSettings, value);
+    QFETCH(bool, withinBounds);
+    QCOMPARE(value.boundsProblem().isEmpty(), withinBounds);
 }
 
 QTEST_APPLESS_MAIN(TestSiteSettings)

@@ -5,6 +5,7 @@
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/sitesettingsdialog.h"
+#include "gui/stringdelegate.h"
 #include "modalwatcher.h"
 #include "model/settingsfield.h"
 #include "selections.h"
@@ -70,6 +71,11 @@ private slots:
     void hashOutsideTheListAfterOwnSettings();
     void ownSettingsNeedAHashFunction();
     void namesShowAsWritten();
+    void settingsOutOfBoundsAreReported_data();
+    void settingsOutOfBoundsAreReported();
+    void dialogTakesOnlySettingsWithinBounds();
+    void strengthBesideThePassword_data();
+    void strengthBesideThePassword();
     void namesShowAsPlainText_data();
     void namesShowAsPlainText();
 
@@ -136,21 +142,32 @@ void TestSiteSettingsWindow::settingsMakeTheGlobalChoicesPasswords()
     QCOMPARE(passwordAt(fixture, {1, 1}),
         Derivation::derive("Bank B", master, sha256, lettersAndDigits).text.left(12));
     QVERIFY(box->toolTip().contains("\"Bank B\""));
+    // The cut shows beside the count, not only in the tool tip.
+    QVERIFY2(label->text().endsWith(" 62 characters in use, first 12"), qPrintable(label->text()));
 
     QCOMPARE(
         passwordAt(fixture, {0}), Derivation::derive("Mail", master, globalHash, globalSet).text);
     QCOMPARE(box->currentIndex(), globalHash);
     QVERIFY(box->isEnabled());
-    QVERIFY(label->text().contains(" 94 characters"));
+    QVERIFY(label->text().endsWith(" 94 characters in use"));
 
-    // The tree marks the nodes with own settings and names them; notes stay notes.
-    const auto width = [&](const QList<int> &path) {
-        return fixture.tree->itemDelegate()
-            ->sizeHint(QStyleOptionViewItem(), fixture.at(path))
-            .width();
+    // The tree marks the nodes with own settings and names them, and every row below such a
+    // group; notes stay notes. A mark is the width a row takes beyond its text.
+    QStyleOptionViewItem option;
+    option.initFrom(fixture.tree);
+    const QFontMetrics metrics(option.font);
+    const auto markWidth = [&](const QList<int> &path) {
+        const QModelIndex index = fixture.at(path);
+        return fixture.tree->itemDelegate()->sizeHint(option, index).width()
+            - metrics.horizontalAdvance(index.data().toString());
     };
-    QVERIFY(width({1})
-        > width({1, 0}) + fixture.tree->fontMetrics().horizontalAdvance("[own settings]"));
+    const int unmarked = markWidth({0});
+    QVERIFY(
+        qAbs(markWidth({1}) - unmarked - metrics.horizontalAdvance(StringDelegate::ownSettingsMark))
+        <= 2);
+    QVERIFY(qAbs(markWidth({1, 0}) - unmarked
+                - metrics.horizontalAdvance(StringDelegate::groupSettingsMark))
+        <= 2);
     QCOMPARE(fixture.at({1}).data(TreeModel::OwnSettingsRole).isValid(), true);
     QCOMPARE(fixture.at({1, 0}).data(TreeModel::OwnSettingsRole).isValid(), false);
     QVERIFY(fixture.at({1, 1})
@@ -320,7 +337,133 @@ void TestSiteSettingsWindow::namesShowAsWritten()
         shown.replace(u'\x01', u'&');
         dialog->reject();
     });
-    QCOMPARE(shown, QStringLiteral("Use the settings of \"R&D team\""));
+    QCOMPARE(shown,
+        QStringLiteral("Use the settings of \"R&D team\" (%1)")
+            .arg(SiteSettings {sha256, lettersAndDigits, 0}.description()));
+}
+
+void TestSiteSettingsWindow::settingsOutOfBoundsAreReported_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    const QByteArray marker = "\xa7\xa7varnik hash=MD2 ";
+    QTest::newRow("length 1, set a") << marker + "mode=custom groups=1111111 length=1 set=a";
+    QTest::newRow("one character") << marker + "mode=custom groups=1111111 length=none set=aaaa";
+    QTest::newRow("NUL, CR and LF")
+        << marker + "mode=custom groups=1111111 length=none set=ab\\x00\\x0d\\x0a";
+    QTest::newRow("right-to-left override")
+        << marker + "mode=custom groups=1111111 length=none set=ab\\u202e";
+}
+
+// A field out of bounds is kept as written and named at start, and the string goes by the
+// settings above it.
+void TestSiteSettingsWindow::settingsOutOfBoundsAreReported()
+{
+    QFETCH(QByteArray, field);
+    const QByteArray bytes = "Banking\t"
+        + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
+        + "\n    Bank A\t" + field + "\n";
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()), bytes));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    ModalWatcher watcher;
+    fixture.window.warnAboutUnreadFiles();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QVERIFY2(watcher.boxes.first().text.contains(
+                 QStringLiteral("The own settings on the line of \"Bank A\" in varnikstrings.txt "
+                                "cannot be read")),
+        qPrintable(watcher.boxes.first().text));
+    QCOMPARE(passwordAt(fixture, {0, 0}),
+        Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
+    QCOMPARE(fixture.saved(), bytes);
+}
+
+// The dialog takes no own settings out of bounds: OK stays off and a line says what they need.
+void TestSiteSettingsWindow::dialogTakesOnlySettingsWithinBounds()
+{
+    SiteSettingsDialog dialog(
+        QStringLiteral("pin site"), QStringLiteral("the global settings"), SiteSettings(), true);
+    dialog.show();
+    const QList<QLabel *> texts = dialog.findChildren<QLabel *>();
+    QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QLabel *label) {
+        return label->text() == "The password of \"pin site\" is made with:";
+    }));
+    dialog.lengthBox()->setValue(3);
+    QVERIFY(!dialog.okButton()->isEnabled());
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->isVisible()
+            && label->text() == "Own settings need a length of at least 4 characters.";
+    }));
+
+    dialog.lengthBox()->setValue(4);
+    QVERIFY(dialog.okButton()->isEnabled());
+    dialog.characterSetDialog()->setCharacterSetSelection(selection(Custom, QStringLiteral("aaa")));
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.okButton()->isEnabled());
+
+    dialog.characterSetDialog()->setCharacterSetSelection(selection(Custom, QStringLiteral("ab")));
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // Going by the settings above is always within bounds.
+    SiteSettingsDialog above(
+        QStringLiteral("pin site"), QStringLiteral("the global settings"), SiteSettings(), false);
+    above.lengthBox()->setValue(1);
+    QVERIFY(above.okButton()->isEnabled());
+}
+
+void TestSiteSettingsWindow::strengthBesideThePassword_data()
+{
+    QTest::addColumn<int>("hash");
+    QTest::addColumn<CharacterSetSelection>("set");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("six digits: a PIN site")
+        << sha256 << selection(Grouped, {}, Digits) << 6 << QStringLiteral(u"\u26a0 20 bits: weak");
+    QTest::newRow("the whole MD4 digest in hexadecimal")
+        << int(HashCatalogue::names().indexOf(QStringLiteral("MD4"))) << selection(HexLowercase)
+        << 0 << QStringLiteral("128 bits: strong");
+    QTest::newRow("a custom set of two distinct characters")
+        << sha256 << selection(Custom, QStringLiteral("aaaaaaaaab")) << 0
+        << QStringLiteral(u"\u26a0 32 bits: weak");
+    QTest::newRow("the global choice, no own settings")
+        << -1 << CharacterSetSelection() << 0 << QStringLiteral("105 bits: strong");
+}
+
+// The line beside "Current Varnik Password:" rates the password shown, with the sentence in its
+// tool tip and in the display's description for a screen reader; a copy empties it with the
+// display.
+void TestSiteSettingsWindow::strengthBesideThePassword()
+{
+    QFETCH(int, hash);
+    QFETCH(CharacterSetSelection, set);
+    QFETCH(int, length);
+    QFETCH(QString, shown);
+
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    auto *line = fixture.window.findChild<QLabel *>(QStringLiteral("qlSitePasswordStrength"));
+    auto *display = fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"));
+    QVERIFY(line);
+    QVERIFY(line->text().isEmpty());
+    if (hash >= 0)
+        setSettings(fixture, {1, 0}, answer(hash, set, length));
+
+    QVERIFY(!passwordAt(fixture, {1, 0}).isEmpty());
+    QCOMPARE(line->text(), shown);
+    QVERIFY(line->isVisible());
+    const QString sentence = line->toolTip();
+    QVERIFY2(sentence.contains(QStringLiteral("about %1 bits").arg(shown.section(u' ', -3, -3))),
+        qPrintable(sentence));
+    QVERIFY(display->accessibleDescription().startsWith(sentence));
+
+    fixture.window.findChild<QPushButton *>(QStringLiteral("qpbCopy"))->click();
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(!display->accessibleDescription().contains(sentence));
 }
 
 void TestSiteSettingsWindow::namesShowAsPlainText_data()

@@ -19,6 +19,8 @@ private slots:
     void decode_data();
     void decode();
     void readKeepsEveryByte();
+    void readsAnEditorsUtf8_data();
+    void readsAnEditorsUtf8();
     void readLargeFile_data();
     void readLargeFile();
     void readMissingFileGivesNoStrings();
@@ -34,6 +36,9 @@ private slots:
 
     void statesAgree_data();
     void statesAgree();
+
+    void pastedLines_data();
+    void pastedLines();
 };
 
 namespace {
@@ -106,6 +111,56 @@ void TestStringsFile::readKeepsEveryByte()
     QCOMPARE(written(*reading.root), QByteArray("A\r\tx\n    \xE9\n"));
     // The bytes past the NUL are in the file, not in the tree.
     QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), FileSnapshot::Risk::UnreadContent);
+}
+
+void TestStringsFile::readsAnEditorsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("restOfFirst");
+    QTest::addColumn<bool>("readAsUtf8");
+
+    const QString cafe = QString::fromUtf16(u"caf\u00e9 bank");
+    const QString field = QString::fromUtf16(u"\u00a7\u00a7varnik hash=SHA-256");
+    QTest::newRow("Latin-1, as the program writes it")
+        << QByteArray("caf\xe9 bank\t\xa7\xa7varnik hash=SHA-256\n") << cafe << field << false;
+    QTest::newRow("the same saved as UTF-8")
+        << QByteArray("caf\xc3\xa9 bank\t\xc2\xa7\xc2\xa7varnik hash=SHA-256\n") << cafe << field
+        << true;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf"
+                      "caf\xc3\xa9 bank\t\xc2\xa7\xc2\xa7varnik hash=SHA-256\n")
+        << cafe << field << true;
+    QTest::newRow("a character beyond Latin-1 is hashed as ?")
+        << QByteArray("\xe2\x82\xac bank\n") << QString::fromUtf16(u"\u20ac bank") << QString()
+        << true;
+    QTest::newRow("not valid UTF-8: Latin-1 as always")
+        << QByteArray("caf\xc3\xa9 bank\nna\xefve\n")
+        << QString::fromUtf16(u"caf\u00c3\u00a9 bank,na\u00efve") << QString() << false;
+    QTest::newRow("ASCII only") << QByteArray("bank\tnote\n") << QStringLiteral("bank")
+                                << QStringLiteral("note") << false;
+}
+
+// A strings file that a text editor saved as UTF-8 gives the strings, and so the passwords, of the
+// Latin-1 file it came from, and the report says how it was read; a save writes Latin-1.
+void TestStringsFile::readsAnEditorsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, tree);
+    QFETCH(QString, restOfFirst);
+    QFETCH(bool, readAsUtf8);
+
+    QTemporaryDir dir;
+    const QString path = StringsFile::pathIn(dir.path());
+    QVERIFY(writeAll(path, bytes));
+    const StringsFile::Reading reading = StringsFile::read(path);
+    QCOMPARE(dumpChildren(reading.root.get()), tree);
+    QCOMPARE(restOfLine(*reading.root->childAt(0)), restOfFirst);
+    QCOMPARE(reading.report.text().contains(QStringLiteral("was saved as UTF-8")), readAsUtf8);
+    if (readAsUtf8)
+        QCOMPARE(written(*reading.root),
+            tree.toLatin1() + (restOfFirst.isEmpty() ? QByteArray() : "\t" + restOfFirst.toLatin1())
+                + "\n");
 }
 
 // Files larger than one read: every byte arrives once and in order, and a NUL byte far into
@@ -346,6 +401,66 @@ void TestStringsFile::statesAgree()
     // Gone from disk: nothing to lose.
     QVERIFY(QFile::remove(path));
     QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::None);
+}
+
+void TestStringsFile::pastedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("strings");
+    // The rest of the first line after its text: its note or own settings.
+    QTest::addColumn<QString>("firstRest");
+
+    QTest::newRow("three lines") << "gmx.net\nweb.de\nposteo.de"
+                                 << "gmx.net,web.de,posteo.de"
+                                 << "";
+    QTest::newRow("nested by four spaces")
+        << "Mail\n    gmx.net\n    web.de\n        old\nposteo.de\n"
+        << "Mail{gmx.net,web.de{old}},posteo.de"
+        << "";
+    QTest::newRow("windows line ends and blank lines") << "a\r\n\r\n   \r\nb\r\n"
+                                                       << "a,b"
+                                                       << "";
+    // Tabs are no indentation in the file either.
+    QTest::newRow("tab-indented") << "a\n\tb\n\t\tc"
+                                  << "a,b,c"
+                                  << "";
+    QTest::newRow("first line indented") << "    a\n    b\nc"
+                                         << "a{b},c"
+                                         << "";
+    QTest::newRow("a note after a tab") << "bank.example\tsecond account\nx"
+                                        << "bank.example,x"
+                                        << "second account";
+    QTest::newRow("beyond Latin-1")
+        << QString::fromUtf16(u"ma\u00EFl.example\n\u043F\u043E\u0447\u0442\u0430")
+        << QString::fromUtf16(u"ma\u00EFl.example,?????") << "";
+    QTest::newRow("one line") << "  single  "
+                              << "single"
+                              << "";
+    QTest::newRow("nothing") << " \n\t\n"
+                             << ""
+                             << "";
+}
+
+// Pasted text becomes strings as the file would read it, each text as an edit stores it: what is
+// saved reads back to the same tree.
+void TestStringsFile::pastedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, strings);
+    QFETCH(QString, firstRest);
+
+    TreeNode root(QList<QVariant> {QStringLiteral("Strings")});
+    TreeNode::Subtrees nodes = StringsFile::pastedLines(text);
+    if (!nodes.empty())
+        QCOMPARE(restOfLine(*nodes.front()), firstRest);
+    QVERIFY(root.insertChildNodes(0, std::move(nodes)));
+    QCOMPARE(dumpChildren(&root), strings);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(StringsFile::write(&buffer, root));
+    const std::unique_ptr<TreeNode> reread = StringsFile::parse(StringsFile::decode(buffer.data()));
+    QCOMPARE(dumpChildren(reread.get()), strings);
 }
 
 QTEST_GUILESS_MAIN(TestStringsFile)

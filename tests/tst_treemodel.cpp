@@ -14,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,6 +190,12 @@ private slots:
     void indexesAndFlags();
     void removingLastColumnRemovesAllRows();
     void underModelTester();
+    void moveRows_data();
+    void moveRows();
+    void dropAsksForMove_data();
+    void dropAsksForMove();
+    void dropFromElsewhereIsRefused();
+    void subtreesGoInAndOut();
 
     void deepTreeFromText();
     void manyLines();
@@ -695,7 +703,17 @@ void TestTreeModel::editedTextsDeriveTheSameAfterSaving()
         QVERIFY2(password == referenceHex(kept), qPrintable(units));
 
         QVERIFY(StringsFile::save(path, model.rootNode()));
-        const TestedModel reloaded(StringsFile::read(path).root);
+        StringsFile::Reading reading = StringsFile::read(path);
+        // Latin-1 bytes that also form UTF-8 with a character of several bytes are read as an
+        // editor's UTF-8 copy is; the start warning then says so, and the user sees it.
+        const QByteArray bytes = kept.toLatin1();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError() && asUtf8.size() < bytes.size()) {
+            QVERIFY2(!reading.report.isEmpty(), qPrintable(units));
+            continue;
+        }
+        const TestedModel reloaded(std::move(reading.root));
         const QModelIndex again = reloaded.index(1, 0);
         QVERIFY2(reloaded.rowCount() == 3 && reloaded.rowCount(again) == 1, qPrintable(units));
         QVERIFY2(again.data().toString() == kept, qPrintable(units));
@@ -819,8 +837,11 @@ void TestTreeModel::indexesAndFlags()
     QVERIFY(!model.index(0, -1).isValid());
     QVERIFY(!model.index(0, 1, a).isValid());
 
-    QCOMPARE(int(model.flags(a2)), 35);
-    QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+    QCOMPARE(model.flags(a2),
+        Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+            | Qt::ItemIsDropEnabled);
+    // Drops onto the empty space below the rows go to the top level.
+    QCOMPARE(model.flags(QModelIndex()), Qt::ItemIsDropEnabled);
     QVERIFY(!model.data(QModelIndex()).isValid());
     QVERIFY(!model.data(a, Qt::ToolTipRole).isValid());
 
@@ -888,6 +909,189 @@ void TestTreeModel::underModelTester()
     QVERIFY(model.insertColumns(0, 1));
     QVERIFY(model.insertRows(0, 1));
     QCOMPARE(model.rowCount(), 1);
+}
+
+using Path = QList<int>;
+
+void TestTreeModel::moveRows_data()
+{
+    QTest::addColumn<Path>("sourceParent");
+    QTest::addColumn<int>("sourceRow");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Path>("destinationParent");
+    // Counted before the move, as Qt's models count it.
+    QTest::addColumn<int>("destinationChild");
+    // Empty when the move is refused and the tree stays as it was.
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("down among siblings")
+        << Path {} << 0 << 1 << Path {} << 2 << "B{b1},A{a1{x},a2},C";
+    QTest::newRow("up among siblings")
+        << Path {} << 2 << 1 << Path {} << 0 << "C,A{a1{x},a2},B{b1}";
+    QTest::newRow("to the end") << Path {} << 0 << 1 << Path {} << 3 << "B{b1},C,A{a1{x},a2}";
+    QTest::newRow("group under another group")
+        << Path {} << 0 << 1 << Path {1} << 1 << "B{b1,A{a1{x},a2}},C";
+    QTest::newRow("out of a group to the top")
+        << Path {0} << 0 << 1 << Path {} << 0 << "a1{x},A{a2},B{b1},C";
+    QTest::newRow("two rows at once")
+        << Path {} << 1 << 2 << Path {0} << 0 << "A{B{b1},C,a1{x},a2}";
+    QTest::newRow("deep string to another group")
+        << Path {0, 0} << 0 << 1 << Path {2} << 0 << "A{a1,a2},B{b1},C{x}";
+    QTest::newRow("into itself") << Path {} << 0 << 1 << Path {0} << 0 << "";
+    QTest::newRow("into its own descendant") << Path {} << 0 << 1 << Path {0, 0} << 0 << "";
+    QTest::newRow("onto its own place") << Path {} << 1 << 1 << Path {} << 1 << "";
+    QTest::newRow("just after itself") << Path {} << 1 << 1 << Path {} << 2 << "";
+    QTest::newRow("row out of range") << Path {} << 3 << 1 << Path {} << 0 << "";
+    QTest::newRow("destination out of range") << Path {} << 0 << 1 << Path {1} << 2 << "";
+    QTest::newRow("no rows") << Path {} << 0 << 0 << Path {1} << 0 << "";
+}
+
+// Moves keep every node with its subtree, refuse a group into itself, and keep persistent indexes
+// on the nodes they moved, under Qt's model tester.
+void TestTreeModel::moveRows()
+{
+    QFETCH(Path, sourceParent);
+    QFETCH(int, sourceRow);
+    QFETCH(int, count);
+    QFETCH(Path, destinationParent);
+    QFETCH(int, destinationChild);
+    QFETCH(QString, after);
+
+    const QString before = QStringLiteral("A{a1{x},a2},B{b1},C");
+    TestedModel model(
+        StringsFile::parse(QStringLiteral("A\n    a1\n        x\n    a2\nB\n    b1\nC\n")));
+    QCOMPARE(dump(model), before);
+    const QModelIndex from = indexAt(model, sourceParent);
+    QList<QPersistentModelIndex> moved;
+    QStringList texts;
+    for (int row = sourceRow; row < sourceRow + count; ++row) {
+        moved << QPersistentModelIndex(model.index(row, 0, from));
+        texts << moved.last().data().toString();
+    }
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+
+    const bool done = model.moveRows(
+        from, sourceRow, count, indexAt(model, destinationParent), destinationChild);
+    QCOMPARE(done, !after.isEmpty());
+    QCOMPARE(dump(model), after.isEmpty() ? before : after);
+    QCOMPARE(moves.size(), done ? 1 : 0);
+    for (int i = 0; i < int(moved.size()); ++i) {
+        QVERIFY(moved.at(i).isValid() || texts.at(i).isEmpty());
+        QCOMPARE(moved.at(i).data().toString(), texts.at(i));
+    }
+}
+
+void TestTreeModel::dropAsksForMove_data()
+{
+    QTest::addColumn<Path>("dragged");
+    QTest::addColumn<Path>("parent");
+    // As the view gives it: a row between rows, counted before the move, or -1 onto the parent.
+    QTest::addColumn<int>("row");
+    // The move asked for: the new parent and the row there once moved; an empty parent with row
+    // -1 when no move is asked for.
+    QTest::addColumn<Path>("newParent");
+    QTest::addColumn<int>("newRow");
+
+    QTest::newRow("onto a group") << Path {2} << Path {0} << -1 << Path {0} << 2;
+    QTest::newRow("between rows of another group") << Path {2} << Path {0} << 1 << Path {0} << 1;
+    QTest::newRow("below a later sibling") << Path {0} << Path {} << 2 << Path {} << 1;
+    QTest::newRow("above an earlier sibling") << Path {2} << Path {} << 0 << Path {} << 0;
+    QTest::newRow("onto the empty space") << Path {0, 1} << Path {} << -1 << Path {} << 3;
+    QTest::newRow("onto its own parent") << Path {0, 0} << Path {0} << -1 << Path {0} << 1;
+    QTest::newRow("onto itself") << Path {0} << Path {0} << -1 << Path {} << -1;
+    QTest::newRow("into its own descendant") << Path {0} << Path {0, 0} << 0 << Path {} << -1;
+    QTest::newRow("onto its own place") << Path {1} << Path {} << 1 << Path {} << -1;
+    QTest::newRow("just below itself") << Path {1} << Path {} << 2 << Path {} << -1;
+    QTest::newRow("row beyond the last") << Path {1} << Path {0} << 5 << Path {} << -1;
+}
+
+// A drop changes nothing itself, so that the view never removes the dragged rows: it asks for the
+// move, which the window makes as a step that can be undone, and refuses a group into itself.
+void TestTreeModel::dropAsksForMove()
+{
+    QFETCH(Path, dragged);
+    QFETCH(Path, parent);
+    QFETCH(int, row);
+    QFETCH(Path, newParent);
+    QFETCH(int, newRow);
+
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n    a1\n        x\n    a2\nB\nC\n")));
+    const QString before = dump(model);
+    const QModelIndex node = indexAt(model, dragged);
+    std::unique_ptr<QMimeData> data(model.mimeData({node}));
+    QVERIFY(data);
+    QCOMPARE(model.mimeTypes(), data->formats());
+    QSignalSpy asked(&model, &TreeModel::moveRequested);
+
+    const QModelIndex target = indexAt(model, parent);
+    QCOMPARE(model.canDropMimeData(data.get(), Qt::MoveAction, row, 0, target), newRow >= 0);
+    QVERIFY(!model.canDropMimeData(data.get(), Qt::CopyAction, row, 0, target));
+    QVERIFY(!model.dropMimeData(data.get(), Qt::CopyAction, row, 0, target));
+    QCOMPARE(asked.size(), 0);
+    QVERIFY(!model.dropMimeData(data.get(), Qt::MoveAction, row, 0, target));
+    QCOMPARE(dump(model), before);
+    QCOMPARE(asked.size(), newRow >= 0 ? 1 : 0);
+    if (newRow >= 0) {
+        QCOMPARE(asked.at(0).at(0).value<QModelIndex>(), node);
+        QCOMPARE(asked.at(0).at(1).value<QModelIndex>(), indexAt(model, newParent));
+        QCOMPARE(asked.at(0).at(2).toInt(), newRow);
+    }
+}
+
+// Only this model's own drags are taken: not another model's, not text, not a drag whose node has
+// gone.
+void TestTreeModel::dropFromElsewhereIsRefused()
+{
+    const auto text = QStringLiteral("A\nB\n    b\n");
+    TestedModel model(StringsFile::parse(text));
+    TestedModel other(StringsFile::parse(text));
+    QSignalSpy asked(&model, &TreeModel::moveRequested);
+
+    std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(0, 0)}));
+    QVERIFY(foreign);
+    QVERIFY(!model.canDropMimeData(foreign.get(), Qt::MoveAction, -1, 0, model.index(1, 0)));
+    model.dropMimeData(foreign.get(), Qt::MoveAction, -1, 0, model.index(1, 0));
+
+    QMimeData plain;
+    plain.setText(QStringLiteral("A"));
+    QVERIFY(!model.canDropMimeData(&plain, Qt::MoveAction, -1, 0, model.index(1, 0)));
+    model.dropMimeData(&plain, Qt::MoveAction, -1, 0, model.index(1, 0));
+
+    std::unique_ptr<QMimeData> gone(model.mimeData({model.index(0, 0, model.index(1, 0))}));
+    QVERIFY(model.removeRows(0, 1, model.index(1, 0)));
+    model.dropMimeData(gone.get(), Qt::MoveAction, -1, 0, QModelIndex());
+    QCOMPARE(asked.size(), 0);
+
+    // One node at a time, and only this model's.
+    QVERIFY(!model.mimeData({model.index(0, 0), model.index(1, 0)}));
+    QVERIFY(!model.mimeData({other.index(0, 0)}));
+    QVERIFY(!model.mimeData({}));
+}
+
+// Nodes made elsewhere go in under any parent with one notice, and come out again whole.
+void TestTreeModel::subtreesGoInAndOut()
+{
+    TestedModel model(StringsFile::parse(QStringLiteral("A\n    a1\nB\n")));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    const QPersistentModelIndex a1(model.index(0, 0, model.index(0, 0)));
+
+    QVERIFY(model.insertSubtrees(
+        0, model.index(0, 0), StringsFile::pastedLines(QStringLiteral("x\n    y\nz\n"))));
+    QCOMPARE(dump(model), QStringLiteral("A{x{y},z,a1},B"));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(a1.row(), 2);
+
+    TreeNode::Subtrees taken = model.takeRows(0, 2, model.index(0, 0));
+    QCOMPARE(int(taken.size()), 2);
+    QCOMPARE(dump(model), QStringLiteral("A{a1},B"));
+    QVERIFY(model.insertSubtrees(2, QModelIndex(), std::move(taken)));
+    QCOMPARE(dump(model), QStringLiteral("A{a1},B,x{y},z"));
+
+    // A bad row or nothing to insert changes nothing.
+    QVERIFY(!model.insertSubtrees(9, QModelIndex(), StringsFile::pastedLines(QStringLiteral("q"))));
+    QVERIFY(!model.insertSubtrees(0, QModelIndex(), {}));
+    QVERIFY(model.takeRows(3, 2, QModelIndex()).empty());
+    QCOMPARE(dump(model), QStringLiteral("A{a1},B,x{y},z"));
 }
 
 void TestTreeModel::deepTreeFromText()

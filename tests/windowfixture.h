@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <functional>
 
@@ -35,6 +36,15 @@ inline QString dumpTree(const QAbstractItemModel *model, const QModelIndex &pare
     return parts.join(QLatin1Char(','));
 }
 
+// A menu the user can act on: the window system has shown it. Keys and clicks sent by a test skip
+// the window system's queue, where a user's come after the events that show the menu; sent before
+// those, they close the menu and run its command, and the menu's late activation then takes the
+// focus from whatever the command opened.
+inline bool menuShown(const QMenu *menu)
+{
+    return menu && menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
+}
+
 // Acts on the next menu that pops up, from the event loop that shows it: a context menu's exec()
 // holds the test until the menu closes. Gives up after about two seconds.
 inline void whenMenuShows(const std::function<void(QMenu *)> &act)
@@ -42,7 +52,7 @@ inline void whenMenuShows(const std::function<void(QMenu *)> &act)
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act, tries = 0]() mutable {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && ++tries < 400)
+        if (!menuShown(menu) && ++tries < 400)
             return;
         timer->stop();
         timer->deleteLater();
@@ -133,16 +143,22 @@ struct WindowFixture
                                                               : QByteArray("<write failed>");
     }
 
-    // The widget that takes the keys: an open menu, or the focus widget; after a message box the
-    // window may need to become active again first.
+    // The widget that takes the keys: an open menu once it shows, or the focus widget; after a
+    // message box the window may need to become active again first.
     QWidget *keyTarget()
     {
-        if (QWidget *popup = QApplication::activePopupWidget())
-            return popup;
-        if (!QApplication::focusWidget()) {
-            window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window))
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            // A menu that never shows takes no keys: the window gets them, and the checks fail.
+            auto *menu = qobject_cast<QMenu *>(popup);
+            if (menu && !QTest::qWaitFor([menu] { return menuShown(menu); }))
                 return &window;
+            return popup;
+        }
+        // A request made while a menu is still closing can be lost: it is made again.
+        for (int tries = 0; tries < 20 && !QApplication::focusWidget(); ++tries) {
+            window.activateWindow();
+            if (QTest::qWaitForWindowActive(&window, 250))
+                break;
         }
         return QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     }

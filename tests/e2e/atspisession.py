@@ -125,6 +125,10 @@ def start_program(program, scratch, strings):
     shutil.copy(program, os.path.join(app_dir, "varnik"))
     with open(os.path.join(app_dir, "varnikstrings.txt"), "w") as strings_file:
         strings_file.write(strings)
+    # The settings file as a first save writes it: without one, a strings file alone makes the
+    # program ask at start which settings to keep.
+    with open(os.path.join(app_dir, "varnik.ini"), "w") as settings_file:
+        settings_file.write("[General]\nSelectedHashfunction=0\n")
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     # Qt 6.4 never registers on the bus when it is handed the bus's address; and it must run on
     # the X server, not on the offscreen platform that the rest of the suite uses.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end test of the daily path by keyboard alone, on the real program and its own Xvfb: find a
-# string among 300 by typing, take it with Enter, make and copy its password by keys; and name a
+# string among 300 with Ctrl+F, take it with Enter, make and copy its password by keys; and name a
 # new child right after Insert Child from the Strings menu, with the focus in the master field.
 # Usage: run_find_e2e.sh path/to/varnik
 # Exits with 77 (skipped) when a tool is missing.
@@ -54,8 +54,8 @@ check_equal "the file holds 300 strings in 30 groups" "330" "$(wc -l <"$appdir/v
 start_program
 master="Kq7vXz9w"
 printf foreign | xclip -i -selection clipboard
-# The focus starts in the master field; Tab goes to the collapsed tree, where typing finds.
-keys Tab
+# The focus starts in the master field; Ctrl+F opens the find field, typing finds.
+keys ctrl+f
 typed steam
 keys Return
 typed "$master"
