@@ -2,57 +2,38 @@
 #include "core/globalsettings.h"
 
 #include "core/hashcatalogue.h"
-#include "core/savetarget.h"
 
 GlobalSettings::GlobalSettings(const QString &filePath)
-    : m_filePath(filePath)
+    : m_file(filePath)
 {
 }
 
 ReadingReport GlobalSettings::load()
 {
-    m_values = SettingsFile::load(m_filePath);
+    m_values = SettingsFile::load(m_file.path());
     m_stored = m_values;
-    m_snapshot = FileSnapshot::of(m_filePath);
-    ReadingReport report = SettingsFile::readingReport(m_filePath);
-    report.addLeftoverCopies(SettingsFile::name, m_snapshot.target());
+    m_file.setSnapshot(FileSnapshot::of(m_file.path()));
+    ReadingReport report = SettingsFile::readingReport(m_file.path());
+    report.addLeftoverCopies(SettingsFile::name, m_file.target());
     return report;
 }
 
 SaveResult GlobalSettings::save()
 {
-    const QString target = m_snapshot.target();
-    const SaveResult result = SettingsFile::save(m_filePath, m_values, &m_snapshot);
-    if (result.saved) {
+    const SaveResult result = m_file.save([this](const QString &path, FileSnapshot *snapshot) {
+        return SettingsFile::save(path, m_values, snapshot);
+    });
+    if (result.saved)
         m_stored = m_values;
-    } else {
-        // What is on disk now, also after a failed save, is what the next save compares with;
-        // the file a save writes stays the one that was read.
-        m_snapshot = FileSnapshot::of(target);
-        m_snapshot.setTarget(target);
-    }
     return result;
-}
-
-QString GlobalSettings::leadsTo() const
-{
-    return SaveTarget::resolve(m_filePath);
-}
-
-FileSnapshot::Risk GlobalSettings::riskOfSaving() const
-{
-    return m_snapshot.riskOfOverwriting(FileSnapshot::of(m_filePath));
 }
 
 bool GlobalSettings::restore(const QString &copy, QString *reason)
 {
-    const QString target = m_snapshot.target();
-    if (!SaveTarget::restore(copy, target, reason))
+    if (!m_file.restore(copy, reason))
         return false;
-    m_values = SettingsFile::load(target);
+    m_values = SettingsFile::load(m_file.target());
     m_stored = m_values;
-    m_snapshot = FileSnapshot::of(target);
-    m_snapshot.setTarget(target);
     return true;
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/charactersetselection.h"
-#include "core/filesnapshot.h"
 #include "core/readingreport.h"
 #include "core/saveresult.h"
 #include "core/settingsfile.h"
+#include "core/trackedfile.h"
 
 #include <QString>
 
@@ -18,18 +18,18 @@ public:
     // Kept in the settings file at filePath.
     explicit GlobalSettings(const QString &filePath);
 
-    QString filePath() const { return m_filePath; }
+    QString filePath() const { return m_file.path(); }
 
     // Reads the file; the report says what could not be read as the file stands.
     ReadingReport load();
     // Asks nothing: the caller asks first about riskOfSaving().
     SaveResult save();
     // The file read, through any links, which a save writes whatever the name leads to now.
-    QString target() const { return m_snapshot.target(); }
+    QString target() const { return m_file.target(); }
     // Where the file's name leads now.
-    QString leadsTo() const;
+    QString leadsTo() const { return m_file.leadsTo(); }
     // What a save would lose of the file on disk now.
-    FileSnapshot::Risk riskOfSaving() const;
+    FileSnapshot::Risk riskOfSaving() const { return m_file.riskOfSaving(); }
     // Puts a copy that a cut-short save left in the file's place and reads it; false, with the
     // reason, when the copy stays a copy.
     bool restore(const QString &copy, QString *reason);
@@ -46,9 +46,8 @@ public:
     void setClearClipboardAfter30Seconds(bool clear);
 
 private:
-    QString m_filePath;
+    TrackedFile m_file;
     // A number outside the list is kept as read, so a save leaves a later version's choice.
     SettingsFile::Values m_values;
     SettingsFile::Values m_stored;
-    FileSnapshot m_snapshot;
 };

@@ -2,9 +2,9 @@
 // what a save would lose of it.
 #pragma once
 
-#include "core/filesnapshot.h"
 #include "core/readingreport.h"
 #include "core/saveresult.h"
+#include "core/trackedfile.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,7 @@ public:
     // Kept in the strings file at filePath.
     explicit StringsDocument(const QString &filePath, QObject *parent = nullptr);
 
-    QString filePath() const { return m_filePath; }
+    QString filePath() const { return m_file.path(); }
 
     // Reads the file, once, into a tree with one column per header.
     void load(const QStringList &headers);
@@ -30,11 +30,11 @@ public:
     const ReadingReport &readingReport() const { return m_report; }
 
     // The file read, through any links, which a save writes whatever the name leads to now.
-    QString target() const { return m_snapshot.target(); }
+    QString target() const { return m_file.target(); }
     // Where the file's name leads now.
-    QString leadsTo() const;
+    QString leadsTo() const { return m_file.leadsTo(); }
     // What a save would lose of the file on disk now.
-    FileSnapshot::Risk riskOfSaving() const;
+    FileSnapshot::Risk riskOfSaving() const { return m_file.riskOfSaving(); }
     // Puts a copy that a cut-short save left in the file's place and shows the tree it holds, in
     // place of the one shown; false, with the reason, when the copy stays a copy.
     bool restore(const QString &copy, QString *reason);
@@ -42,9 +42,7 @@ public:
     SaveResult save();
 
 private:
-    QString m_filePath;
+    TrackedFile m_file;
     TreeModel *m_model = nullptr;
-    // The file as last read or saved.
-    FileSnapshot m_snapshot;
     ReadingReport m_report;
 };
