@@ -29,8 +29,11 @@ QString SiteSettings::boundsProblem() const
 
 QString SiteSettings::description() const
 {
+    // The global choice names no function while the settings file names one outside the list.
+    const QString hash = HashCatalogue::isValid(hashIndex) ? HashCatalogue::name(hashIndex)
+                                                           : QStringLiteral("no hash function");
     QString text = QStringLiteral("%1, %2 characters")
-                       .arg(HashCatalogue::name(hashIndex))
+                       .arg(hash)
                        .arg(CharacterSet::characterCount(selection));
     if (length > 0)
         text += QStringLiteral(", first %1").arg(length);

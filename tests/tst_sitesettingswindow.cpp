@@ -304,8 +304,10 @@ void TestSiteSettingsWindow::ownSettingsNeedAHashFunction()
     WindowFixture fixture(dir->path());
     QVERIFY(fixture.showActive());
     bool okWithoutHash = true;
-    setSettings(fixture, {0}, [&okWithoutHash](QWidget *modal) {
+    QString above;
+    setSettings(fixture, {0}, [&okWithoutHash, &above](QWidget *modal) {
         auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
+        above = dialog->aboveButton()->text();
         dialog->ownButton()->setChecked(true);
         QCOMPARE(dialog->hashBox()->currentIndex(), -1);
         auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
@@ -314,6 +316,8 @@ void TestSiteSettingsWindow::ownSettingsNeedAHashFunction()
         ok->click();
     });
     QVERIFY(!okWithoutHash);
+    QVERIFY2(above.startsWith(QStringLiteral("&Use the global settings (no hash function, ")),
+        qPrintable(above));
     const QByteArray saved = fixture.saved();
     QVERIFY2(!saved.contains("hash= "), saved.constData());
     QVERIFY2(saved.startsWith("Mail\tSHA-256, no symbols\t\xa7\xa7varnik hash=SHA-256 "),
