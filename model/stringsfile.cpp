@@ -186,12 +186,16 @@ RestOfLine splitRest(QStringView rest)
         return split;
     }
     const QStringView field = rest.sliced(fieldStart, fieldEnd - fieldStart);
-    // A field outside the bounds of a sane password is kept as written and not used.
     const std::optional<SiteSettings> own = SettingsField::read(field);
-    if (own && own->boundsProblem().isEmpty())
-        split.settings.own = own;
-    else
-        split.settings.unreadableField = field.toString();
+    // A field that cannot be used, malformed or outside the bounds of a sane password, is kept as
+    // written together with what follows it: moved, its end would lose the white space that the
+    // line's end loses, and could read as other settings.
+    if (!own || !own->boundsProblem().isEmpty()) {
+        split.settings.unreadableField = rest.sliced(fieldStart).toString();
+        split.note = rest.first(std::max<qsizetype>(fieldStart - 1, 0)).toString();
+        return split;
+    }
+    split.settings.own = own;
     split.noteAfterField = fieldEnd < rest.size();
     if (split.noteAfterField)
         split.note = rest.first(fieldStart).toString().append(rest.sliced(fieldEnd + 1));

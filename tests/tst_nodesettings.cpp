@@ -103,6 +103,10 @@ void TestNodeSettings::splitsNoteAndField_data()
     QTest::newRow("note after the field")
         << field(cut) + "\tlater"
         << "later" << cut.description() << false << "later\t" + field(cut);
+    // An unreadable field stays where it was, with the note after it: moved to the line's end it
+    // would lose its trailing white space, and could then read as settings.
+    QTest::newRow("unreadable field, then a note") << field(cut) + QStringLiteral(u"\u0085\tlater")
+                                                   << QString() << QString() << true << QString();
     QTest::newRow("notes around the field")
         << "before\t" + field(cut) + "\tafter"
         << "before\tafter" << cut.description() << false << "before\tafter\t" + field(cut);
