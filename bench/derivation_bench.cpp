@@ -44,11 +44,10 @@ void digestAlone(benchmark::State &state, int hashIndex)
     }
 }
 
-CharacterSetSelection modeSelection(bool CharacterSetSelection::*mode)
+CharacterSetSelection modeSelection(CharacterSetSelection::Mode mode)
 {
     CharacterSetSelection selection;
-    selection.allSelected = false;
-    selection.*mode = true;
+    selection.mode = mode;
     return selection;
 }
 
@@ -60,17 +59,17 @@ struct Rendering
 
 QList<Rendering> renderings()
 {
-    CharacterSetSelection grouped = modeSelection(&CharacterSetSelection::groupedSelected);
+    CharacterSetSelection grouped = modeSelection(CharacterSetSelection::Mode::Grouped);
     // Letters, digits and the first special group: a common choice for sites that refuse the
     // rarer signs.
     grouped.groupSpecial2 = false;
     grouped.groupSpecial3 = false;
     grouped.groupSpecial4 = false;
-    CharacterSetSelection custom = modeSelection(&CharacterSetSelection::customSelected);
+    CharacterSetSelection custom = modeSelection(CharacterSetSelection::Mode::Custom);
     custom.customCharacterSet = QStringLiteral("kT7#mQ2$vX9&pL4*wZ8!");
     return {
-        {"hex", modeSelection(&CharacterSetSelection::hexLowercaseSelected)},
-        {"all", modeSelection(&CharacterSetSelection::allSelected)},
+        {"hex", modeSelection(CharacterSetSelection::Mode::HexLowercase)},
+        {"all", modeSelection(CharacterSetSelection::Mode::All)},
         {"grouped", grouped},
         {"custom", custom},
     };

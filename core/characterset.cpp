@@ -46,7 +46,7 @@ QString CharacterSet::makeGroupedCharacterSet(const CharacterSetSelection &selec
     static_assert(GroupCount == CharacterSetSelection::groupCount);
     QString set;
     for (int index = 0; index < GroupCount; ++index) {
-        if (selection.*CharacterSetSelection::flags[CharacterSetSelection::modeCount + index].field)
+        if (selection.*CharacterSetSelection::groups[std::size_t(index)])
             set += group(static_cast<Group>(index));
     }
     return sortCharacterSet(set);
@@ -59,7 +59,7 @@ QString CharacterSet::makeCustomCharacterSet(const CharacterSetSelection &select
 
 QString CharacterSet::currentCharacterSet(const CharacterSetSelection &selection)
 {
-    switch (selection.effectiveMode()) {
+    switch (selection.mode) {
     case CharacterSetSelection::Mode::All:
         return sortCharacterSet(allCharacters());
     case CharacterSetSelection::Mode::Grouped:
@@ -68,7 +68,6 @@ QString CharacterSet::currentCharacterSet(const CharacterSetSelection &selection
         return makeCustomCharacterSet(selection);
     case CharacterSetSelection::Mode::HexLowercase:
     case CharacterSetSelection::Mode::HexUppercase:
-    case CharacterSetSelection::Mode::None:
         break;
     }
     return QString();
@@ -76,9 +75,7 @@ QString CharacterSet::currentCharacterSet(const CharacterSetSelection &selection
 
 int CharacterSet::characterCount(const CharacterSetSelection &selection)
 {
-    const CharacterSetSelection::Mode mode = selection.effectiveMode();
-    if (mode == CharacterSetSelection::Mode::HexLowercase
-        || mode == CharacterSetSelection::Mode::HexUppercase)
+    if (selection.isHexadecimal())
         return 16;
     return static_cast<int>(currentCharacterSet(selection).size());
 }

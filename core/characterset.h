@@ -29,7 +29,7 @@ public:
     static QString sortCharacterSet(QString set);
     static QString makeGroupedCharacterSet(const CharacterSetSelection &selection);
     static QString makeCustomCharacterSet(const CharacterSetSelection &selection);
-    // The set the selection's mode maps onto; empty in the hexadecimal modes and without a mode.
+    // The set the selection's mode maps onto; empty in the hexadecimal modes.
     static QString currentCharacterSet(const CharacterSetSelection &selection);
     // The number shown in the window: 16 in either hexadecimal mode, else the set's length.
     static int characterCount(const CharacterSetSelection &selection);

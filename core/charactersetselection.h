@@ -7,15 +7,11 @@
 
 struct CharacterSetSelection
 {
-    // The five modes in the order of their flags below; None when no flag is set.
-    enum class Mode { All, Grouped, HexLowercase, HexUppercase, Custom, None };
+    // How the digest is rendered, in the order of the dialog's radio buttons.
+    enum class Mode { All, Grouped, HexLowercase, HexUppercase, Custom };
+    static constexpr int modeCount = 5;
 
-    // Rendering mode: exactly one is set in a value read from the dialog.
-    bool allSelected = true;
-    bool groupedSelected = false;
-    bool hexLowercaseSelected = false;
-    bool hexUppercaseSelected = false;
-    bool customSelected = false;
+    Mode mode = Mode::All;
 
     // Character groups, used in grouped mode only.
     bool groupAlphaLowercase = true;
@@ -29,25 +25,11 @@ struct CharacterSetSelection
     // Typed character set, used in custom mode only.
     QString customCharacterSet;
 
-    struct Flag
-    {
-        // The flag's key in the settings file.
-        const char *key;
-        bool CharacterSetSelection::*field;
-    };
-    static constexpr int modeCount = 5;
     static constexpr int groupCount = 7;
-    static constexpr int flagCount = modeCount + groupCount;
-    // Every flag in field order: the modes, then the groups in the order they are concatenated.
-    static const std::array<Flag, flagCount> flags;
+    // The group flags in the order their characters are concatenated.
+    static const std::array<bool CharacterSetSelection::*, groupCount> groups;
 
-    // The mode that renders the digest. Of several, the hexadecimal ones come first, lower case
-    // before upper, then all, grouped and custom.
-    Mode effectiveMode() const;
-
-    // The value as the dialog's radio buttons hold it once a dialog in mode `fallback` is given
-    // this one: of several modes the last in field order wins, and without any `fallback` stays.
-    CharacterSetSelection withOneMode(Mode fallback = Mode::All) const;
+    bool isHexadecimal() const { return mode == Mode::HexLowercase || mode == Mode::HexUppercase; }
 
     bool operator==(const CharacterSetSelection &other) const;
     bool operator!=(const CharacterSetSelection &other) const { return !(*this == other); }

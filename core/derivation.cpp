@@ -49,10 +49,8 @@ DerivationResult Derivation::derive(const QString &publicString, const QString &
     HashCatalogue::calculateDigest(hashIndex, digest.data(), input.data(), input.size());
 
     DerivationResult result;
-    const CharacterSetSelection::Mode mode = selection.effectiveMode();
-    if (mode == CharacterSetSelection::Mode::HexLowercase
-        || mode == CharacterSetSelection::Mode::HexUppercase) {
-        const bool upperCase = mode == CharacterSetSelection::Mode::HexUppercase;
+    if (selection.isHexadecimal()) {
+        const bool upperCase = selection.mode == CharacterSetSelection::Mode::HexUppercase;
         CryptoPP::SecBlock<char> hex(2 * std::size_t(digestSize) + 1);
         encodeDigestAsHex(digest.data(), digestSize, hex.data(), upperCase);
         hex[2 * digestSize] = '\0';

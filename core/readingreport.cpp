@@ -90,6 +90,12 @@ QString ReadingReport::text() const
                                          "This String… on each to set them anew.")
                               .arg(entry.detail, entry.fileName);
             break;
+        case Finding::NoteAfterOwnSettings:
+            paragraphs << QStringLiteral("The line of %1 in %2 has a note after its own settings. "
+                                         "The own settings make the password as before; a save "
+                                         "puts the note before them.")
+                              .arg(entry.detail, entry.fileName);
+            break;
         case Finding::ReadAsUtf8:
             paragraphs << QStringLiteral("%1 was saved as UTF-8, as text editors do, so Varnik "
                                          "read it as UTF-8: accented letters and the own "

@@ -20,6 +20,8 @@ public:
         TabIndentation,
         // Own settings of strings that cannot be read: detail names the strings.
         UnreadableOwnSettings,
+        // A note after the own settings on a string's line: detail names the strings.
+        NoteAfterOwnSettings,
         // Saved as UTF-8 by another program, and read so.
         ReadAsUtf8,
         // A complete copy that a save cut short left beside the file, with other bytes than the

@@ -12,18 +12,11 @@
 
 namespace {
 
-bool isHexadecimal(const CharacterSetSelection &selection)
-{
-    const CharacterSetSelection::Mode mode = selection.effectiveMode();
-    return mode == CharacterSetSelection::Mode::HexLowercase
-        || mode == CharacterSetSelection::Mode::HexUppercase;
-}
-
 // The characters the password is drawn from, each counted once: a repeat in a custom set makes
 // some characters likelier, never more of them.
 int distinctCharacters(const CharacterSetSelection &selection)
 {
-    if (isHexadecimal(selection))
+    if (selection.isHexadecimal())
         return 16;
     const QString set = CharacterSet::currentCharacterSet(selection);
     return int(QSet<QChar>(set.cbegin(), set.cend()).size());
@@ -41,7 +34,7 @@ SitePasswordStrength::SitePasswordStrength(const SiteSettings &settings)
         return;
     // Two hexadecimal digits per digest byte; one mapped character per byte, which carries no
     // more than the byte's eight bits however large the set.
-    const int wholeLength = (isHexadecimal(settings.selection) ? 2 : 1) * digestBits / 8;
+    const int wholeLength = (settings.selection.isHexadecimal() ? 2 : 1) * digestBits / 8;
     const int length = settings.length > 0 ? std::min(settings.length, wholeLength) : wholeLength;
     const double bitsPerCharacter = std::min(std::log2(double(distinct)), 8.0);
     m_bits = std::min(length * bitsPerCharacter, double(digestBits));

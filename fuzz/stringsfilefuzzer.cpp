@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a strings file must load, and the tree they give must write out to a
-// file that reads back to the same nodes, with the same rests of their lines, and saves to the
-// same bytes again, with the same own settings on each node.
+// file that reads back to the same nodes, with the same notes and own settings, and saves to the
+// same bytes again. Any bytes as a settings field that reads must write back to the same text.
 #include "model/nodesettings.h"
+#include "model/settingsfield.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -37,29 +36,20 @@ QByteArray save(const TreeModel &model)
     return buffer.data();
 }
 
-// The nodes in the order of the file, each as its depth, its values and the rest of its line.
+// The nodes in the order of the file, each as its depth, its values, its note and its settings.
 QList<QStringList> linesOf(const TreeModel &model)
 {
     QList<QStringList> lines;
-    std::vector<std::pair<const TreeNode *, int>> pending;
-    const auto addChildren = [&pending](const TreeNode *node, int depth) {
-        for (int row = node->countChildren() - 1; row >= 0; --row)
-            pending.emplace_back(node->childAt(row), depth);
-    };
-    addChildren(model.nodeForIndex(QModelIndex()), 0);
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
+    TreeNode::walk(model.rootNode(), [&lines](const TreeNode *node, int depth) {
         QStringList line {QString::number(depth)};
         for (int column = 0; column < node->countValues(); ++column)
             line << node->value(column).toString();
-        line << node->restOfLine();
-        // Own settings are read from the rest of the line and must read the same after a save.
-        const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
-        line << (own ? own->toField() : QString());
+        const NodeSettings &settings = node->settings();
+        line << node->note() << settings.unreadableField
+             << (settings.own ? SettingsField::write(*settings.own) : QString());
         lines << line;
-        addChildren(node, depth + 1);
-    }
+        return true;
+    });
     return lines;
 }
 
@@ -108,5 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     failOn(linesOf(*reloaded) != linesOf(*loaded),
         "a saved file reads back to other nodes or other rests of lines", written);
     failOn(save(*reloaded) != written, "a saved file saves to other bytes", written);
+
+    // One spelling per settings: a field that reads is the text the writer makes of it.
+    const QString field = StringsFile::decode(input);
+    if (const std::optional<SiteSettings> read = SettingsField::read(field))
+        failOn(SettingsField::write(*read) != field, "a field writes back to other text", input);
     return 0;
 }

@@ -9,30 +9,19 @@
 #include <array>
 
 namespace {
-struct FlagButton
-{
-    bool CharacterSetSelection::*field;
-    QAbstractButton *button;
-};
-
-// Each flag with the radio button or check box that holds it.
-std::array<FlagButton, CharacterSetSelection::flagCount> flagButtons(
+// The radio button of each mode, in the order of CharacterSetSelection::Mode.
+std::array<QAbstractButton *, CharacterSetSelection::modeCount> modeButtons(
     const Ui_CharacterSetSettings &form)
 {
-    return {{
-        {&CharacterSetSelection::allSelected, form.qrbAll},
-        {&CharacterSetSelection::groupedSelected, form.qrbGrouped},
-        {&CharacterSetSelection::hexLowercaseSelected, form.qrbHexL},
-        {&CharacterSetSelection::hexUppercaseSelected, form.qrbHexU},
-        {&CharacterSetSelection::customSelected, form.qrbCustom},
-        {&CharacterSetSelection::groupAlphaLowercase, form.qcbAlphaL},
-        {&CharacterSetSelection::groupAlphaUppercase, form.qcbAlphaU},
-        {&CharacterSetSelection::groupNum, form.qcbNum},
-        {&CharacterSetSelection::groupSpecial1, form.qcbSpecial1},
-        {&CharacterSetSelection::groupSpecial2, form.qcbSpecial2},
-        {&CharacterSetSelection::groupSpecial3, form.qcbSpecial3},
-        {&CharacterSetSelection::groupSpecial4, form.qcbSpecial4},
-    }};
+    return {{form.qrbAll, form.qrbGrouped, form.qrbHexL, form.qrbHexU, form.qrbCustom}};
+}
+
+// The check box of each group, in the order of CharacterSetSelection::groups.
+std::array<QAbstractButton *, CharacterSetSelection::groupCount> groupBoxes(
+    const Ui_CharacterSetSettings &form)
+{
+    return {{form.qcbAlphaL, form.qcbAlphaU, form.qcbNum, form.qcbSpecial1, form.qcbSpecial2,
+        form.qcbSpecial3, form.qcbSpecial4}};
 }
 } // namespace
 
@@ -53,24 +42,37 @@ CharacterSetSettings::~CharacterSetSettings()
 CharacterSetSelection CharacterSetSettings::characterSetSelection() const
 {
     CharacterSetSelection selection;
-    for (const FlagButton &flag : flagButtons(*form))
-        selection.*flag.field = flag.button->isChecked();
+    const auto modes = modeButtons(*form);
+    for (std::size_t mode = 0; mode < modes.size(); ++mode) {
+        if (modes[mode]->isChecked())
+            selection.mode = CharacterSetSelection::Mode(mode);
+    }
+    const auto groups = groupBoxes(*form);
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        selection.*CharacterSetSelection::groups[group] = groups[group]->isChecked();
     selection.customCharacterSet = form->qleCustom->text();
     return selection;
 }
 
-void CharacterSetSettings::setCharacterSetSelection(CharacterSetSelection selection)
+void CharacterSetSettings::setCharacterSetSelection(const CharacterSetSelection &selection)
 {
-    // With exactly one mode set, the checked radio button does not depend on the order of the
-    // calls below. A value without a mode keeps the current one, as the checked button of an
-    // exclusive group cannot be unchecked.
-    selection = selection.withOneMode(characterSetSelection().effectiveMode());
-    for (const FlagButton &flag : flagButtons(*form))
-        flag.button->setChecked(selection.*flag.field);
+    modeButtons(*form)[std::size_t(selection.mode)]->setChecked(true);
+    const auto groups = groupBoxes(*form);
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        groups[group]->setChecked(selection.*CharacterSetSelection::groups[group]);
     form->qleCustom->setText(selection.customCharacterSet);
     // A change between two modes other than grouped toggles no connected
     // signal, so the enabled widgets must be brought in line here.
     handleRadioButtonClick();
+}
+
+bool CharacterSetSettings::choose()
+{
+    const CharacterSetSelection before = characterSetSelection();
+    if (exec() == QDialog::Accepted)
+        return true;
+    setCharacterSetSelection(before);
+    return false;
 }
 
 void CharacterSetSettings::changeEvent(QEvent *event)

@@ -1,5 +1,5 @@
-// The dialog in which the user chooses the character set; once the main window has built it, its
-// widgets are the only store of that choice.
+// The dialog in which the user chooses a character set. It shows a choice that its owner keeps,
+// and hands the new one back on OK.
 #pragma once
 
 #include "core/charactersetselection.h"
@@ -17,7 +17,10 @@ public:
     ~CharacterSetSettings() override;
 
     CharacterSetSelection characterSetSelection() const;
-    void setCharacterSetSelection(CharacterSetSelection selection);
+    void setCharacterSetSelection(const CharacterSetSelection &selection);
+    // Runs the dialog modally: true on OK, with the new choice in characterSetSelection(); on
+    // Cancel the widgets show the choice they showed before, and false.
+    bool choose();
 
 protected:
     void changeEvent(QEvent *event) override;

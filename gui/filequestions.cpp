@@ -9,14 +9,14 @@
 #include <QPushButton>
 
 bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &fileName,
-    StringsFileState::Risk risk, const QString &leadsTo, const QString &read)
+    FileSnapshot::Risk risk, const QString &leadsTo, const QString &read)
 {
-    if (risk == StringsFileState::Risk::None)
+    if (risk == FileSnapshot::Risk::None)
         return true;
     const bool strings = file == File::Strings;
     const QString shown = strings ? QStringLiteral("the strings shown here")
                                   : QStringLiteral("the settings chosen here");
-    if (risk == StringsFileState::Risk::Redirected) {
+    if (risk == FileSnapshot::Risk::Redirected) {
         const QString text
             = QStringLiteral("%1 now leads to %2, not to %3, the file Varnik read. Save writes "
                              "%4 to %3 and leaves %2 as it is.")
@@ -28,7 +28,7 @@ bool FileQuestions::confirmOverwrite(QWidget *parent, File file, const QString &
                    text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
             == QMessageBox::Save;
     }
-    const QString text = risk == StringsFileState::Risk::ChangedOnDisk
+    const QString text = risk == FileSnapshot::Risk::ChangedOnDisk
         ? QStringLiteral("%1 was changed by another program since Varnik read it. "
                          "Overwrite it with %2?")
               .arg(fileName, shown)

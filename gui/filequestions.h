@@ -3,7 +3,7 @@
 // before a save overwrites it.
 #pragma once
 
-#include "model/stringsfilestate.h"
+#include "core/filesnapshot.h"
 
 class QString;
 class QWidget;
@@ -17,7 +17,7 @@ public:
     // True when the file may be overwritten: nothing is at risk, or the user chose Save. leadsTo
     // is where the file's name leads now, read the file that was read and that a save writes.
     static bool confirmOverwrite(QWidget *parent, File file, const QString &fileName,
-        StringsFileState::Risk risk, const QString &leadsTo, const QString &read);
+        FileSnapshot::Risk risk, const QString &leadsTo, const QString &read);
     // Names what could not be read as the files stand; nothing when the report is empty. True
     // when the user chose to restore the copies that the report offers.
     static bool warnAboutUnread(QWidget *parent, const ReadingReport &report);

@@ -1,46 +1,36 @@
-// The global choice as the window holds it, and its settings file.
+// The global choice as the window shows it, and its settings file.
 #include "gui/globalchoice.h"
 
+#include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/filequestions.h"
 #include "gui/plainmessagebox.h"
-#include "gui/settingsinforcepanel.h"
-#include "model/stringsfile.h"
 
 #include <QAction>
-#include <QFileInfo>
+#include <QMessageBox>
 
-GlobalChoice::GlobalChoice(const QString &filePath, SettingsInForcePanel *panel,
-    QAction *clearClipboardAction, QWidget *window)
-    : m_filePath(filePath)
-    , m_panel(panel)
+GlobalChoice::GlobalChoice(const QString &filePath, QAction *clearClipboardAction, QWidget *window)
+    : m_settings(filePath)
     , m_clearClipboardAction(clearClipboardAction)
     , m_window(window)
 {
+    QObject::connect(m_clearClipboardAction, &QAction::toggled, m_window,
+        [this](bool clear) { m_settings.setClearClipboardAfter30Seconds(clear); });
 }
 
 ReadingReport GlobalChoice::load()
 {
-    const SettingsFile::Values stored = SettingsFile::load(m_filePath);
-    m_panel->setGlobalHashIndex(stored.hashIndex);
-    // As the dialog would hold it, so that the count and a derivation agree with the dialog
-    // before it is built.
-    m_loadedSelection = stored.selection.withOneMode();
-    if (m_dialog)
-        m_dialog->setCharacterSetSelection(m_loadedSelection);
-    m_clearClipboardAction->setChecked(stored.clearClipboardAfter30Seconds);
-    m_fileState = StringsFile::stateOf(m_filePath);
-    // What the file would hold if saved now: a value outside the hash list or several modes are
-    // already read as the widgets keep them.
-    m_saved = current();
-    ReadingReport report = SettingsFile::readingReport(m_filePath);
-    report.addLeftoverCopies(QFileInfo(m_filePath).fileName(), m_fileState.target());
+    ReadingReport report = m_settings.load();
+    m_clearClipboardAction->setChecked(m_settings.clearClipboardAfter30Seconds());
     return report;
 }
 
-QString GlobalChoice::fileTarget() const
+bool GlobalChoice::restore(const QString &copy, QString *reason)
 {
-    return m_fileState.target();
+    if (!m_settings.restore(copy, reason))
+        return false;
+    m_clearClipboardAction->setChecked(m_settings.clearClipboardAfter30Seconds());
+    return true;
 }
 
 CharacterSetSettings *GlobalChoice::characterSetDialog()
@@ -48,7 +38,7 @@ CharacterSetSettings *GlobalChoice::characterSetDialog()
     if (!m_dialog) {
         // It shows the main window's icon, as a child window without one of its own.
         m_dialog = new CharacterSetSettings(m_window);
-        m_dialog->setCharacterSetSelection(m_loadedSelection);
+        m_dialog->setCharacterSetSelection(m_settings.selection());
     }
     return m_dialog;
 }
@@ -56,62 +46,42 @@ CharacterSetSettings *GlobalChoice::characterSetDialog()
 void GlobalChoice::runCharacterSetDialog()
 {
     CharacterSetSettings *dialog = characterSetDialog();
-    const CharacterSetSelection snapshot = dialog->characterSetSelection();
-    if (dialog->exec() == QDialog::Rejected)
-        dialog->setCharacterSetSelection(snapshot);
+    dialog->setCharacterSetSelection(m_settings.selection());
+    if (dialog->choose())
+        m_settings.setSelection(dialog->characterSetSelection());
 }
 
-CharacterSetSelection GlobalChoice::characterSetSelection() const
+void GlobalChoice::setHashIndex(int index)
 {
-    return m_dialog ? m_dialog->characterSetSelection() : m_loadedSelection;
+    m_settings.setHashIndex(index);
 }
 
-SiteSettings GlobalChoice::settings() const
+SiteSettings GlobalChoice::siteSettings() const
 {
     SiteSettings settings;
-    settings.hashIndex = m_panel->globalHashIndex();
-    settings.selection = characterSetSelection();
+    settings.hashIndex = m_settings.hashIndex().value_or(-1);
+    settings.selection = m_settings.selection();
     return settings;
-}
-
-SettingsFile::Values GlobalChoice::current() const
-{
-    SettingsFile::Values values;
-    values.hashIndex = m_panel->globalHashIndex();
-    values.selection = characterSetSelection();
-    values.clearClipboardAfter30Seconds = m_clearClipboardAction->isChecked();
-    return values;
-}
-
-bool GlobalChoice::unsaved() const
-{
-    const SettingsFile::Values now = current();
-    return now.hashIndex != m_saved.hashIndex || now.selection != m_saved.selection;
 }
 
 bool GlobalChoice::save()
 {
-    const StringsFileState onDisk = StringsFile::stateOf(m_filePath);
     if (!FileQuestions::confirmOverwrite(m_window, FileQuestions::File::Settings,
-            QFileInfo(m_filePath).fileName(), m_fileState.riskOfOverwriting(onDisk),
-            onDisk.target(), m_fileState.target()))
+            SettingsFile::name, m_settings.riskOfSaving(), m_settings.leadsTo(),
+            m_settings.target()))
         return false;
-    const SettingsFile::Values values = current();
-    const QString target = m_fileState.target();
-    const bool saved = SettingsFile::save(m_filePath, values, target);
-    // What is on disk now, also after a failed save, is what the next save compares with; the
-    // file the save writes stays the one that was read.
-    m_fileState = StringsFile::stateOf(target);
-    m_fileState.setTarget(target);
-    if (!saved) {
+    const SaveResult result = m_settings.save();
+    if (!result.saved) {
         PlainMessageBox::warning(m_window, QStringLiteral("Error"),
-            QStringLiteral("The settings could not be saved to varnik.ini!"), QMessageBox::Ok);
+            QStringLiteral("The settings could not be saved to %1!\n%2")
+                .arg(SettingsFile::name, result.reason),
+            QMessageBox::Ok);
         return false;
     }
-    m_saved = values;
     PlainMessageBox::information(m_window, QStringLiteral("Settings Saved"),
         QStringLiteral("Character set and the current selected "
-                       "Hashfunction have been saved to varnik.ini"),
+                       "Hashfunction have been saved to %1")
+            .arg(SettingsFile::name),
         QMessageBox::Ok);
     return true;
 }

@@ -1,11 +1,11 @@
 // Entry point: one application object, one main window per user session.
-#include "core/filelocations.h"
 #include "core/pluginfolders.h"
 #include "core/processhardening.h"
 #include "gui/accessibilitysetup.h"
 #include "gui/instanceguard.h"
 #include "gui/mainwindow.h"
 #include "gui/windowactivation.h"
+#include "model/filelocations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -6,7 +6,7 @@
 #include "core/derivation.h"
 #include "core/hashcatalogue.h"
 #include "core/programversion.h"
-#include "core/savetarget.h"
+#include "core/settingsfile.h"
 #include "core/sitepasswordstrength.h"
 #include "gui/applicationfont.h"
 #include "gui/clipboard.h"
@@ -27,6 +27,7 @@
 #include "gui/treepane.h"
 #include "gui/wheelguard.h"
 #include "model/recoverysheet.h"
+#include "model/stringsdocument.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "ui_mainwindow.h"
@@ -34,13 +35,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QTextCursor>
 
 namespace {
-const char *const stringsFileName = FileLocations::stringsFileName;
 // Keys of the daily path. No widget of the window uses them: the line edits, the display and
 // the tree take Ctrl+C, Ctrl+A and the like for themselves.
 const QKeySequence masterPasswordKey(Qt::CTRL | Qt::Key_L);
@@ -62,16 +63,6 @@ void MainWindow::connectCommand(Sender *sender, Signal signal, void (MainWindow:
         [this, command] { runCommand([this, command] { (this->*command)(); }); });
 }
 
-QString MainWindow::stringsFilePath() const
-{
-    return locations.stringsFilePath();
-}
-
-QString MainWindow::settingsFilePath() const
-{
-    return locations.settingsFilePath();
-}
-
 MainWindow::MainWindow(QWidget *parent)
     : MainWindow(FileLocations::forProgramIn(QCoreApplication::applicationDirPath()), parent)
 {
@@ -85,6 +76,7 @@ MainWindow::MainWindow(const QString &directory, QWidget *parent)
 MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     : QMainWindow(parent)
     , form(std::make_unique<Ui::MainWindow>())
+    , stringsDocument(new StringsDocument(locations.stringsFilePath(), this))
     , treeModel(nullptr)
     , fingerprintBadge(nullptr)
     , clipboard(new Clipboard(Clipboard::defaultClearDelay, this))
@@ -113,21 +105,18 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     strengthLine
         = std::make_unique<SiteStrengthLine>(form->qlSitePasswordStrength, form->qteVarnikPassword);
 
-    const QStringList headers {tr("Strings")};
-    StringsFile::Reading strings = StringsFile::read(stringsFilePath(), int(headers.size()));
-    stringsFileState = strings.state;
-    unreadReport = strings.report;
-    unreadReport.addLeftoverCopies(QLatin1String(stringsFileName), stringsFileState.target());
-    treeModel = new TreeModel(headers, std::move(strings.root), this);
+    stringsDocument->load({tr("Strings")});
+    unreadReport = stringsDocument->readingReport();
+    treeModel = stringsDocument->model();
+    choice = std::make_unique<GlobalChoice>(
+        locations.settingsFilePath(), form->clearClipboardAction, this);
     const TreePane::Actions treeActions {
         form->insertRowAction, form->insertChildAction, form->removeRowAction, form->actionsMenu};
     pane = std::make_unique<TreePane>(
-        treeModel, form->qtwStrings, treeActions, [this] { return choice->settings(); }, this);
+        treeModel, form->qtwStrings, treeActions, [this] { return choice->siteSettings(); }, this);
     settingsPanel = std::make_unique<SettingsInForcePanel>(
         form->qcbHashAlgo, form->qlCurrentCharacterSet, pane->siteSettingsAction()->shortcut());
     connect(pane.get(), &TreePane::settingsInForceChanged, this, &MainWindow::showSettingsInForce);
-    choice = std::make_unique<GlobalChoice>(
-        settingsFilePath(), settingsPanel.get(), form->clearClipboardAction, this);
 
     connectCommand(form->saveStringsAction, &QAction::triggered, &MainWindow::saveStrings);
     connectCommand(form->actionSaveSettings, &QAction::triggered, &MainWindow::saveSettings);
@@ -174,11 +163,12 @@ MainWindow::MainWindow(const FileLocations &locations, QWidget *parent)
     addCommandKey(
         QKeySequence(Qt::Key_Enter), &MainWindow::finishAndMakePassword, form->qtwStrings);
 
-    settingsFileMissing
-        = QFileInfo::exists(stringsFilePath()) && !QFileInfo::exists(settingsFilePath());
+    settingsFileMissing = QFileInfo::exists(locations.stringsFilePath())
+        && !QFileInfo::exists(locations.settingsFilePath());
     unreadReport.add(choice->load());
-    updateCurrentCharacterSetLabel();
-    reportUnreadableSettings();
+    showSettingsInForce();
+    connect(
+        form->qcbHashAlgo, &QComboBox::currentIndexChanged, this, &MainWindow::handleHashBoxChange);
 }
 
 MainWindow::~MainWindow() = default;
@@ -203,41 +193,28 @@ void MainWindow::warnAboutUnreadFiles()
 void MainWindow::restoreCopies(const QList<QPair<QString, QString>> &copies)
 {
     for (const auto &[copy, fileName] : copies) {
-        const bool strings = fileName == QLatin1String(stringsFileName);
+        const bool strings = fileName == StringsFile::name;
         QString reason;
-        if (!SaveTarget::restore(
-                copy, strings ? stringsFileState.target() : choice->fileTarget(), &reason)) {
+        const bool restored
+            = strings ? stringsDocument->restore(copy, &reason) : choice->restore(copy, &reason);
+        if (!restored) {
             PlainMessageBox::warning(this, QStringLiteral("Error"),
                 QStringLiteral("%1 could not be restored!\n%2")
                     .arg(QFileInfo(copy).fileName(), reason),
                 QMessageBox::Ok);
         } else if (strings) {
-            reloadStrings();
+            // The tree shown is the one restored: the steps before it undo nothing of it.
+            pane->undoStack()->clear();
         } else {
-            choice->load();
-            updateCurrentCharacterSetLabel();
+            showSettingsInForce();
         }
     }
-}
-
-// Puts the tree read from the strings file in place of the one shown, before any edit.
-void MainWindow::reloadStrings()
-{
-    StringsFile::Reading strings
-        = StringsFile::read(stringsFileState.target(), treeModel->columnCount(QModelIndex()));
-    stringsFileState = strings.state;
-    while (treeModel->rowCount(QModelIndex()) > 0)
-        treeModel->takeRow(0, QModelIndex());
-    TreeNode *root = strings.root.get();
-    for (int row = 0; root->countChildren() > 0; ++row)
-        treeModel->restoreRow(row, QModelIndex(), root->takeChildNode(0));
-    pane->undoStack()->clear();
 }
 
 void MainWindow::askAboutMissingSettings()
 {
     if (std::exchange(settingsFileMissing, false)
-        && FileQuestions::offerDefaultSettings(this, settingsFilePath()))
+        && FileQuestions::offerDefaultSettings(this, choice->settings().filePath()))
         choice->save();
 }
 
@@ -288,19 +265,13 @@ CharacterSetSettings *MainWindow::characterSetDialog()
 
 void MainWindow::showSettingsInForce()
 {
-    settingsPanel->show(pane->settingsInForce());
+    settingsPanel->show(pane->settingsInForce(), choice->settings());
 }
 
-void MainWindow::reportUnreadableSettings()
+void MainWindow::handleHashBoxChange(int index)
 {
-    const QList<const TreeNode *> nodes = NodeSettings::unreadable(treeModel->rootNode());
-    if (nodes.isEmpty())
-        return;
-    QStringList names;
-    for (const TreeNode *node : nodes)
-        names << QStringLiteral("\"%1\"").arg(node->value(0).toString());
-    unreadReport.add(QLatin1String(stringsFileName), ReadingReport::Finding::UnreadableOwnSettings,
-        int(nodes.size()), names.join(QStringLiteral(", ")));
+    if (settingsPanel->showsGlobalChoice())
+        choice->setHashIndex(index);
 }
 
 void MainWindow::saveSettings()
@@ -319,7 +290,7 @@ void MainWindow::importSites()
 
 void MainWindow::showRecoverySheet()
 {
-    const SiteSettings global = choice->settings();
+    const SiteSettings global = choice->siteSettings();
     RecoverySheet::Contents contents;
     contents.root = &treeModel->rootNode();
     contents.hashIndex = global.hashIndex;
@@ -331,7 +302,7 @@ void MainWindow::showRecoverySheet()
 void MainWindow::handleCharacterSetOptions()
 {
     choice->runCharacterSetDialog();
-    updateCurrentCharacterSetLabel();
+    showSettingsInForce();
 }
 
 void MainWindow::handleHideStateChanged(int)
@@ -365,7 +336,7 @@ void MainWindow::makePassword()
     const QString publicString = pane->current().data(Qt::DisplayRole).toString();
     // Own settings make the password the same global choice makes, cut to their length.
     const NodeSettings::InForce inForce = pane->settingsInForce();
-    const SiteSettings settings = inForce.settings ? *inForce.settings : choice->settings();
+    const SiteSettings settings = inForce.settings ? *inForce.settings : choice->siteSettings();
     DerivationResult result = Derivation::derive(
         publicString, form->qlePassword->text(), settings.hashIndex, settings.selection);
     if (inForce.settings && inForce.settings->length > 0)
@@ -383,13 +354,6 @@ void MainWindow::makePassword()
     passwordSource = pane->current();
     // The string the password was made from is in sight, however the tree was scrolled.
     form->qtwStrings->scrollTo(form->qtwStrings->currentIndex());
-}
-
-void MainWindow::updateCurrentCharacterSetLabel()
-{
-    settingsPanel->setGlobalCharacterCount(
-        CharacterSet::characterCount(choice->characterSetSelection()));
-    showSettingsInForce();
 }
 
 void MainWindow::updateNumberSelectedCharsLabel()
@@ -441,31 +405,29 @@ void MainWindow::showAboutWindow()
 {
     PlainMessageBox::information(this, QStringLiteral("About"),
         QStringLiteral("This is Varnik %1 by Vexa\n\nYour strings: %2\nYour settings: %3")
-            .arg(programVersion, QDir::toNativeSeparators(stringsFilePath()),
-                QDir::toNativeSeparators(settingsFilePath())),
+            .arg(programVersion, QDir::toNativeSeparators(stringsDocument->filePath()),
+                QDir::toNativeSeparators(choice->settings().filePath())),
         QMessageBox::Ok);
 }
 
 // Saves the tree after asking about a file that changed on disk; true when the file was written.
 bool MainWindow::writeStrings()
 {
-    const QString path = stringsFilePath();
-    const StringsFileState onDisk = StringsFile::stateOf(path);
-    if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings,
-            QLatin1String(stringsFileName), stringsFileState.riskOfOverwriting(onDisk),
-            onDisk.target(), stringsFileState.target()))
+    if (!FileQuestions::confirmOverwrite(this, FileQuestions::File::Strings, StringsFile::name,
+            stringsDocument->riskOfSaving(), stringsDocument->leadsTo(), stringsDocument->target()))
         return false;
-    // The state becomes that of the bytes written, so the next save knows the file as its own.
-    QString reason;
-    if (!StringsFile::save(path, treeModel->rootNode(), &stringsFileState, &reason)) {
+    const SaveResult result = stringsDocument->save();
+    if (!result.saved) {
         PlainMessageBox::warning(this, QStringLiteral("Error"),
-            QStringLiteral("The file varnikstrings.txt could not be opened!\n%1").arg(reason),
+            QStringLiteral("The file %1 could not be opened!\n%2")
+                .arg(StringsFile::name, result.reason),
             QMessageBox::Ok);
         return false;
     }
     pane->undoStack()->setClean();
     PlainMessageBox::information(this, QStringLiteral("Strings saved"),
-        QStringLiteral("The strings have been saved to varnikstrings.txt"), QMessageBox::Ok);
+        QStringLiteral("The strings have been saved to %1").arg(StringsFile::name),
+        QMessageBox::Ok);
     return true;
 }
 
@@ -473,7 +435,7 @@ bool MainWindow::writeStrings()
 bool MainWindow::confirmClose()
 {
     const bool stringsUnsaved = !pane->undoStack()->isClean();
-    const bool settingsUnsaved = choice->unsaved();
+    const bool settingsUnsaved = choice->settings().unsaved();
     if (!stringsUnsaved && !settingsUnsaved)
         return true;
     switch (QuitQuestion::ask(this, stringsUnsaved, settingsUnsaved)) {

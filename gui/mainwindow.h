@@ -2,9 +2,8 @@
 // copy commands.
 #pragma once
 
-#include "core/filelocations.h"
 #include "core/readingreport.h"
-#include "model/stringsfilestate.h"
+#include "model/filelocations.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -21,6 +20,7 @@ class FingerprintBadge;
 class GlobalChoice;
 class SettingsInForcePanel;
 class SiteStrengthLine;
+class StringsDocument;
 class TreeModel;
 class TreePane;
 
@@ -87,10 +87,8 @@ private:
     void makePassword();
     void focusMasterPassword();
     void showSettingsInForce();
-    void reportUnreadableSettings();
-    void updateCurrentCharacterSetLabel();
-    QString stringsFilePath() const;
-    QString settingsFilePath() const;
+    // A pick in the hash box while it shows the global choice.
+    void handleHashBoxChange(int index);
     void copyToClipboard(const QString &text);
     void copyPasswordOfCurrentString();
     void copyStringText();
@@ -99,11 +97,12 @@ private:
     bool writeStrings();
     // Puts copies that saves cut short left in their files' place, and shows the files anew.
     void restoreCopies(const QList<QPair<QString, QString>> &copies);
-    void reloadStrings();
     bool confirmClose();
 
     // The generated form stays out of every file but the window's own.
     const std::unique_ptr<Ui::MainWindow> form;
+    // The strings file and its tree.
+    StringsDocument *stringsDocument;
     TreeModel *treeModel;
     std::unique_ptr<SettingsInForcePanel> settingsPanel;
     // Goes before the panel that shows what it reports.
@@ -115,8 +114,6 @@ private:
     // The string the password in the display was made from.
     QPersistentModelIndex passwordSource;
     const FileLocations locations;
-    // The strings file as last read or saved.
-    StringsFileState stringsFileState;
     // What was not read as the files stand, until the user is told.
     ReadingReport unreadReport;
     // A strings file was there without a settings file, until the user is told.

@@ -2,13 +2,12 @@
 #include "gui/settingsinforcepanel.h"
 
 #include "core/characterset.h"
+#include "core/globalsettings.h"
 #include "model/treenode.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTextDocument>
-
-#include <utility>
 
 namespace {
 // A tool tip takes text that looks like markup as rich text: a string's name would draw as markup
@@ -24,55 +23,30 @@ SettingsInForcePanel::SettingsInForcePanel(
     : m_hashBox(hashBox)
     , m_countLabel(countLabel)
     , m_siteSettingsKey(siteSettingsKey)
+    , m_globalHashToolTip(hashBox->toolTip())
 {
 }
 
-int SettingsInForcePanel::globalHashIndex() const
+void SettingsInForcePanel::show(const NodeSettings::InForce &inForce, const GlobalSettings &global)
 {
-    return m_hiddenGlobalHashIndex >= 0 ? m_hiddenGlobalHashIndex : m_hashBox->currentIndex();
-}
-
-void SettingsInForcePanel::setGlobalHashIndex(int index)
-{
-    if (m_hiddenGlobalHashIndex >= 0)
-        m_hiddenGlobalHashIndex = index;
-    else
-        m_hashBox->setCurrentIndex(index);
-}
-
-void SettingsInForcePanel::setGlobalCharacterCount(int count)
-{
-    m_globalCharacterCount = count;
-}
-
-void SettingsInForcePanel::show(const NodeSettings::InForce &inForce)
-{
+    // Disabled before it changes: a string's own function in the box is no global choice. The
+    // fingerprint's strength words follow the box.
     if (inForce.settings) {
-        if (m_hiddenGlobalHashIndex < 0) {
-            m_hiddenGlobalHashIndex = m_hashBox->currentIndex();
-            m_globalHashToolTip = m_hashBox->toolTip();
-        }
-        // The fingerprint's strength words follow the box.
-        m_hashBox->setCurrentIndex(inForce.settings->hashIndex);
         m_hashBox->setEnabled(false);
+        m_hashBox->setCurrentIndex(inForce.settings->hashIndex);
         m_hashBox->setToolTip(plainToolTip(
             QStringLiteral("The settings of \"%1\" make this password: %2. "
                            "Strings > Settings for This String… (%3) changes them.")
                 .arg(inForce.source->value(0).toString(), inForce.settings->description(),
                     m_siteSettingsKey.toString(QKeySequence::NativeText))));
-    } else if (m_hiddenGlobalHashIndex >= 0) {
-        m_hashBox->setCurrentIndex(std::exchange(m_hiddenGlobalHashIndex, -1));
+    } else {
+        // No current entry while the settings file names a function outside the list.
+        m_hashBox->setCurrentIndex(global.hashIndex().value_or(-1));
         m_hashBox->setEnabled(true);
         m_hashBox->setToolTip(m_globalHashToolTip);
     }
-    showCharacterCount(inForce);
-}
-
-// A string's own set counts at once.
-void SettingsInForcePanel::showCharacterCount(const NodeSettings::InForce &inForce)
-{
-    const int count = inForce.settings ? CharacterSet::characterCount(inForce.settings->selection)
-                                       : m_globalCharacterCount;
+    const int count = CharacterSet::characterCount(
+        inForce.settings ? inForce.settings->selection : global.selection());
     QString text = QStringLiteral("Current Character Set: %1 characters in use").arg(count);
     // A cut shows where the count does, not only in a tool tip.
     if (inForce.settings && inForce.settings->length > 0)
@@ -82,4 +56,9 @@ void SettingsInForcePanel::showCharacterCount(const NodeSettings::InForce &inFor
         inForce.settings ? plainToolTip(
             QStringLiteral("The character set of \"%1\"").arg(inForce.source->value(0).toString()))
                          : QString());
+}
+
+bool SettingsInForcePanel::showsGlobalChoice() const
+{
+    return m_hashBox->isEnabled();
 }

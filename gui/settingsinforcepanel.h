@@ -1,6 +1,6 @@
 // The hash box and the character count under the tree: they show the settings that make the
-// current string's password, its own or a group's, and the global choice otherwise. While they
-// show a string's own, the box keeps the global choice aside.
+// current string's password, its own or a group's, and the global choice otherwise. They store
+// nothing.
 #pragma once
 
 #include "model/nodesettings.h"
@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QString>
 
+class GlobalSettings;
 class QComboBox;
 class QLabel;
 
@@ -18,22 +19,14 @@ public:
     SettingsInForcePanel(
         QComboBox *hashBox, QLabel *countLabel, const QKeySequence &siteSettingsKey);
 
-    // The global hash choice, whatever the box shows now.
-    int globalHashIndex() const;
-    void setGlobalHashIndex(int index);
-    // The global count is the one the character-set dialog last reported; show() shows it.
-    void setGlobalCharacterCount(int count);
-
-    void show(const NodeSettings::InForce &inForce);
+    void show(const NodeSettings::InForce &inForce, const GlobalSettings &global);
+    // Whether the box shows the global choice, so that a pick in it is one.
+    bool showsGlobalChoice() const;
 
 private:
-    void showCharacterCount(const NodeSettings::InForce &inForce);
-
     QComboBox *m_hashBox;
     QLabel *m_countLabel;
     QKeySequence m_siteSettingsKey;
-    // The global hash choice while the box shows a string's own; -1 while it shows the global.
-    int m_hiddenGlobalHashIndex = -1;
+    // The form's tip, for the global choice.
     QString m_globalHashToolTip;
-    int m_globalCharacterCount = 0;
 };

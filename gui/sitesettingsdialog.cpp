@@ -17,7 +17,10 @@
 SiteSettingsDialog::SiteSettingsDialog(const QString &stringName, const QString &aboveName,
     const SiteSettings &start, bool own, QWidget *parent)
     : QDialog(parent)
-    , m_above(new QRadioButton(QStringLiteral("&Use %1").arg(aboveName), this))
+    // The name as the user wrote it: a "&" in it is no mnemonic.
+    , m_above(new QRadioButton(
+          QStringLiteral("&Use %1").arg(QString(aboveName).replace(u'&', QStringLiteral("&&"))),
+          this))
     , m_own(new QRadioButton(QStringLiteral("&Own settings for this string"), this))
     , m_hash(new QComboBox(this))
     , m_count(new QLabel(this))
@@ -62,6 +65,7 @@ SiteSettingsDialog::SiteSettingsDialog(const QString &stringName, const QString 
 
     (own ? m_own : m_above)->setChecked(true);
     connect(m_own, &QRadioButton::toggled, this, &SiteSettingsDialog::updateControls);
+    connect(m_hash, &QComboBox::currentIndexChanged, this, &SiteSettingsDialog::updateControls);
     connect(m_length, &QSpinBox::valueChanged, this, &SiteSettingsDialog::updateControls);
     connect(
         characterSetButton, &QPushButton::clicked, this, &SiteSettingsDialog::chooseCharacterSet);
@@ -72,7 +76,7 @@ SiteSettingsDialog::SiteSettingsDialog(const QString &stringName, const QString 
 
 std::optional<SiteSettings> SiteSettingsDialog::chosen() const
 {
-    if (!m_own->isChecked())
+    if (!m_own->isChecked() || !HashCatalogue::isValid(m_hash->currentIndex()))
         return std::nullopt;
     SiteSettings settings;
     settings.hashIndex = m_hash->currentIndex();
@@ -87,9 +91,16 @@ QString SiteSettingsDialog::boundsProblem() const
     return own ? own->boundsProblem() : QString();
 }
 
+bool SiteSettingsDialog::isAcceptable() const
+{
+    // Own settings need a hash function: the global one may be outside the list.
+    return (!m_own->isChecked() || HashCatalogue::isValid(m_hash->currentIndex()))
+        && boundsProblem().isEmpty();
+}
+
 void SiteSettingsDialog::accept()
 {
-    if (boundsProblem().isEmpty())
+    if (isAcceptable())
         QDialog::accept();
     else
         updateControls();
@@ -97,9 +108,7 @@ void SiteSettingsDialog::accept()
 
 void SiteSettingsDialog::chooseCharacterSet()
 {
-    const CharacterSetSelection snapshot = m_characterSet->characterSetSelection();
-    if (m_characterSet->exec() == QDialog::Rejected)
-        m_characterSet->setCharacterSetSelection(snapshot);
+    m_characterSet->choose();
     updateControls();
 }
 
@@ -115,5 +124,5 @@ void SiteSettingsDialog::updateControls()
     m_problem->setText(
         problem.isEmpty() ? QString() : QStringLiteral("Own settings need %1.").arg(problem));
     m_problem->setVisible(!problem.isEmpty());
-    m_okButton->setEnabled(problem.isEmpty());
+    m_okButton->setEnabled(isAcceptable());
 }

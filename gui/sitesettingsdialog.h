@@ -22,6 +22,7 @@ class SiteSettingsDialog : public QDialog
 public:
     // The dialog names the string it edits; aboveName names the settings the string goes by
     // without its own; start fills the own settings' controls, which are chosen when own is set.
+    // A start hash outside the list leaves the hash function to be chosen before OK.
     SiteSettingsDialog(const QString &stringName, const QString &aboveName,
         const SiteSettings &start, bool own, QWidget *parent = nullptr);
 
@@ -30,7 +31,7 @@ public:
     // What keeps the own settings chosen from a sane password; empty when nothing does.
     QString boundsProblem() const;
 
-    // Takes only settings within bounds.
+    // Takes only own settings with a hash function and within bounds.
     void accept() override;
 
     // The controls, for the tests and the keyboard.
@@ -43,6 +44,7 @@ public:
     CharacterSetSettings *characterSetDialog() const { return m_characterSet; }
 
 private:
+    bool isAcceptable() const;
     void chooseCharacterSet();
     void updateControls();
 

@@ -169,7 +169,7 @@ void ChangeValueCommand::apply(const QVariant &value) const
     if (m_value == Value::Text)
         model()->restoreData(index.siblingAtColumn(m_column), value);
     else
-        model()->setRestOfLine(index, value.toString());
+        model()->setNodeSettings(index, value.value<NodeSettings>());
     makeCurrent(m_path);
 }
 
@@ -203,13 +203,13 @@ void InsertNodesCommand::undo()
 
 MoveNodeCommand::MoveNodeCommand(const QString &text, const TreeSelection *selection,
     const QModelIndex &node, const QModelIndex &newParent, int newRow,
-    std::optional<QString> restOfLine)
+    std::optional<NodeSettings> settings)
     : TreeCommand(text, selection)
     , m_path(pathOf(node))
     , m_newParentPath(pathOf(newParent))
     , m_newRow(newRow)
-    , m_restBefore(selection->model()->nodeForIndex(node)->restOfLine())
-    , m_restAfter(std::move(restOfLine))
+    , m_settingsBefore(selection->model()->nodeForIndex(node)->settings())
+    , m_settingsAfter(std::move(settings))
 {
 }
 
@@ -223,16 +223,16 @@ void MoveNodeCommand::redo()
     }
     m_movedPath = pathOf(node);
     m_oldParentPath = pathOf(oldParent);
-    if (m_restAfter)
-        model()->setRestOfLine(node, *m_restAfter);
+    if (m_settingsAfter)
+        model()->setNodeSettings(node, *m_settingsAfter);
     makeCurrent(m_movedPath);
 }
 
 void MoveNodeCommand::undo()
 {
     const QModelIndex node = indexAt(m_movedPath);
-    if (m_restAfter)
-        model()->setRestOfLine(node, m_restBefore);
+    if (m_settingsAfter)
+        model()->setNodeSettings(node, m_settingsBefore);
     moveTo(model(), node, indexAt(m_oldParentPath), m_path.last());
     makeCurrent(m_path);
 }

@@ -81,13 +81,13 @@ private:
     std::unique_ptr<TreeNode> m_removed;
 };
 
-// A change of one value that a node stores: the text of a column, edited in place, or the rest of
-// its line, which holds its note and its own settings. Undo and redo put the stored values back
-// exactly as they were, a field the program could not read included.
+// A change of one value that a node stores: the text of a column, edited in place, or its own
+// settings (a NodeSettings). Undo and redo put the stored values back exactly as they were, a
+// settings field the program could not read included.
 class ChangeValueCommand : public TreeCommand
 {
 public:
-    enum class Value { Text, RestOfLine };
+    enum class Value { Text, Settings };
 
     // An in-place edit is stored by the model's own rules before the command is made: its first
     // redo, which pushing runs, changes nothing, since the view is still closing its editor then
@@ -141,10 +141,10 @@ private:
 class MoveNodeCommand : public TreeCommand
 {
 public:
-    // newRow is the node's row under newParent once moved; restOfLine, if given, replaces the
-    // rest of the node's line after the move. The moved node stays current.
+    // newRow is the node's row under newParent once moved; settings, if given, replace the node's
+    // own settings after the move. The moved node stays current.
     MoveNodeCommand(const QString &text, const TreeSelection *selection, const QModelIndex &node,
-        const QModelIndex &newParent, int newRow, std::optional<QString> restOfLine = {});
+        const QModelIndex &newParent, int newRow, std::optional<NodeSettings> settings = {});
 
     void redo() override;
     void undo() override;
@@ -156,6 +156,6 @@ private:
     // Where the node and its old parent are while the move is done.
     Path m_movedPath;
     Path m_oldParentPath;
-    QString m_restBefore;
-    std::optional<QString> m_restAfter;
+    NodeSettings m_settingsBefore;
+    std::optional<NodeSettings> m_settingsAfter;
 };

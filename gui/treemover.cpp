@@ -53,7 +53,7 @@ QString nameOf(const QModelIndex &index)
 } // namespace
 
 TreeMover::TreeMover(const TreeSelection *selection, QTreeView *tree, QUndoStack *undoStack,
-    GlobalSettings globalSettings, QWidget *window)
+    GlobalSiteSettings globalSettings, QWidget *window)
     : QObject(tree)
     , m_selection(selection)
     , m_tree(tree)
@@ -213,11 +213,11 @@ bool TreeMover::moveNode(
         return false;
     const MoveEffect effect
         = MoveEffect::of(*moved, *model()->nodeForIndex(newParent), m_globalSettings());
-    std::optional<QString> restOfLine;
+    std::optional<NodeSettings> settings;
     if (effect.changedPasswords > 0) {
         switch (TreeQuestions::askAboutPasswords(m_window, nameOf(node), effect.changedPasswords)) {
         case TreeQuestions::Move::KeepPasswords:
-            restOfLine = NodeSettings::restWith(moved->restOfLine(), effect.settingsBefore);
+            settings = NodeSettings {effect.settingsBefore, QString()};
             break;
         case TreeQuestions::Move::MoveAnyway:
             break;
@@ -227,7 +227,7 @@ bool TreeMover::moveNode(
     }
     const int steps = m_undoStack->index();
     m_undoStack->push(
-        new MoveNodeCommand(text, m_selection, node, newParent, row, std::move(restOfLine)));
+        new MoveNodeCommand(text, m_selection, node, newParent, row, std::move(settings)));
     showCurrent();
     return m_undoStack->index() != steps;
 }

@@ -23,11 +23,11 @@ class TreeMover : public QObject
 
 public:
     // The settings a string goes by when neither it nor a group above it has its own.
-    using GlobalSettings = std::function<SiteSettings()>;
+    using GlobalSiteSettings = std::function<SiteSettings()>;
 
     // The actions are the window's, in the order the menus list them.
     TreeMover(const TreeSelection *selection, QTreeView *tree, QUndoStack *undoStack,
-        GlobalSettings globalSettings, QWidget *window);
+        GlobalSiteSettings globalSettings, QWidget *window);
 
     QAction *cutAction() const { return m_cutAction; }
     QAction *pasteAction() const { return m_pasteAction; }
@@ -70,7 +70,7 @@ private:
     const TreeSelection *m_selection;
     QTreeView *m_tree;
     QUndoStack *m_undoStack;
-    GlobalSettings m_globalSettings;
+    GlobalSiteSettings m_globalSettings;
     QWidget *m_window;
     QAction *m_cutAction;
     QAction *m_pasteAction;

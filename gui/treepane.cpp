@@ -29,7 +29,7 @@ const QKeySequence findKey(Qt::CTRL | Qt::Key_F);
 } // namespace
 
 TreePane::TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
-    GlobalSettings globalSettings, QWidget *window)
+    GlobalSiteSettings globalSettings, QWidget *window)
     : m_model(model)
     , m_tree(tree)
     , m_actions(actions)
@@ -286,7 +286,7 @@ void TreePane::editSiteSettings()
     if (!current.isValid())
         return;
     const TreeNode *node = m_model->nodeForIndex(current);
-    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node);
+    const std::optional<SiteSettings> &own = node->settings().own;
     const NodeSettings::InForce above = NodeSettings::inForce(node->parentNode());
     const SiteSettings inherited = above.settings ? *above.settings : m_globalSettings();
     const QString aboveName
@@ -303,10 +303,10 @@ void TreePane::editSiteSettings()
     const std::optional<SiteSettings> chosen = dialog.chosen();
     if (accepted != QDialog::Accepted || chosen == own)
         return;
-    const QString before = node->restOfLine();
-    m_undoStack.push(new ChangeValueCommand(QStringLiteral("Settings for This String"),
-        m_selection.get(), current, ChangeValueCommand::Value::RestOfLine, before,
-        NodeSettings::restWith(before, chosen), false));
+    m_undoStack.push(
+        new ChangeValueCommand(QStringLiteral("Settings for This String"), m_selection.get(),
+            current, ChangeValueCommand::Value::Settings, QVariant::fromValue(node->settings()),
+            QVariant::fromValue(NodeSettings {chosen, {}}), false));
     // The rows below show whose settings they go by.
     m_tree->viewport()->update();
 }

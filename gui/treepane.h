@@ -36,11 +36,11 @@ public:
         QMenu *menu;
     };
     // The settings a string goes by when neither it nor a group above it has its own.
-    using GlobalSettings = std::function<SiteSettings()>;
+    using GlobalSiteSettings = std::function<SiteSettings()>;
 
     // Shows the model in the tree view; window holds the pane's keys and parents its dialogs.
     TreePane(TreeModel *model, QTreeView *tree, const Actions &actions,
-        GlobalSettings globalSettings, QWidget *window);
+        GlobalSiteSettings globalSettings, QWidget *window);
     ~TreePane() override;
 
     TreeModel *model() const;
@@ -93,7 +93,7 @@ private:
     TreeModel *m_model;
     QTreeView *m_tree;
     Actions m_actions;
-    GlobalSettings m_globalSettings;
+    GlobalSiteSettings m_globalSettings;
     QAction *m_siteSettingsAction;
     QAction *m_findAction;
     // The context menu has no parent widget, so nothing else would free it.

@@ -108,7 +108,7 @@ ImportTree::Result ImportTree::build(const QList<ImportedSites::Site> &sites,
         }
         TreeNode *node = appendChild(parent, text, valueCount);
         if (!withLogin && !site.login.isEmpty())
-            node->setRestOfLine(stored(site.login));
+            node->setNote(stored(site.login));
         ++result.strings;
     }
     return result;

@@ -28,7 +28,7 @@ MoveEffect MoveEffect::of(
     while (!pending.empty()) {
         const TreeNode *next = pending.back();
         pending.pop_back();
-        if (NodeSettings::ownSettings(*next))
+        if (next->settings().own)
             continue;
         ++effect.changedPasswords;
         for (int row = 0; row < next->countChildren(); ++row)

@@ -1,34 +1,27 @@
-// A node's own settings, kept as the last tab-separated piece of the rest of its line, and the
-// settings in force for a node: its own or those of its nearest ancestor that has some.
+// A node's own settings as its line in the strings file holds them, and the settings in force for
+// a node: its own or those of its nearest ancestor that has some.
 #pragma once
 
 #include "core/sitesettings.h"
 
-#include <QList>
+#include <QMetaType>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 
 class TreeNode;
 
-class NodeSettings
+struct NodeSettings
 {
-public:
-    NodeSettings() = delete;
+    // Settings the node's password is made with, or none.
+    std::optional<SiteSettings> own;
+    // A field that the program wrote, or a later version, and that cannot be used, kept as it
+    // was written; the node then goes by the settings above it.
+    QString unreadableField;
 
-    // The settings field at the end of a rest of line, well formed or not; empty without one.
-    static QStringView fieldOf(const QString &restOfLine);
-    // The user's note: the rest of the line without the settings field and its tab.
-    static QString noteOf(const QString &restOfLine);
-    // The rest of line with the note kept and the field replaced by settings, or dropped.
-    static QString restWith(const QString &restOfLine, const std::optional<SiteSettings> &settings);
-
-    // Settings from a well-formed field within bounds only.
-    static std::optional<SiteSettings> ownSettings(const TreeNode &node);
-    // A field the program wrote, or a later version, that cannot be used, malformed or out of
-    // bounds; the node then goes by the settings above it.
-    static bool hasUnreadableField(const TreeNode &node);
+    bool isEmpty() const { return !own && unreadableField.isEmpty(); }
+    bool operator==(const NodeSettings &other) const;
+    bool operator!=(const NodeSettings &other) const { return !(*this == other); }
 
     struct InForce
     {
@@ -38,7 +31,7 @@ public:
         const TreeNode *source = nullptr;
     };
     static InForce inForce(const TreeNode *node);
-
-    // The nodes, in the order of the file, whose settings field cannot be read.
-    static QList<const TreeNode *> unreadable(const TreeNode &root);
 };
+
+// Kept in undo steps beside the texts of the tree.
+Q_DECLARE_METATYPE(NodeSettings)

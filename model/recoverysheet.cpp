@@ -50,9 +50,7 @@ QString hexBytes(const QByteArray &bytes)
 
 bool isHexadecimal(const CharacterSetSelection &selection)
 {
-    const CharacterSetSelection::Mode mode = selection.effectiveMode();
-    return mode == CharacterSetSelection::Mode::HexLowercase
-        || mode == CharacterSetSelection::Mode::HexUppercase;
+    return selection.isHexadecimal();
 }
 
 // The exact characters of a mapped set, in the order the mapping numbers them.
@@ -176,14 +174,14 @@ QString methodPage(const RecoverySheet::Contents &contents)
 QString nodeLine(const TreeNode &node)
 {
     QString line = QStringLiteral("<b>%1</b>").arg(escaped(node.value(0).toString()));
-    const QString note = NodeSettings::noteOf(node.restOfLine());
-    if (!note.isEmpty())
-        line += QStringLiteral(" &mdash; note: <i>%1</i>").arg(escaped(note));
-    if (const std::optional<SiteSettings> own = NodeSettings::ownSettings(node))
-        line += QStringLiteral("<br>Own settings: %1").arg(settingsInWords(*own));
-    else if (NodeSettings::hasUnreadableField(node))
+    if (!node.note().isEmpty())
+        line += QStringLiteral(" &mdash; note: <i>%1</i>").arg(escaped(node.note()));
+    const NodeSettings &settings = node.settings();
+    if (settings.own)
+        line += QStringLiteral("<br>Own settings: %1").arg(settingsInWords(*settings.own));
+    else if (!settings.unreadableField.isEmpty())
         line += QStringLiteral("<br>Own settings this version cannot read, kept as written: %1")
-                    .arg(monospace(NodeSettings::fieldOf(node.restOfLine()).toString()));
+                    .arg(monospace(settings.unreadableField));
     return line;
 }
 
@@ -217,7 +215,7 @@ QString treeList(const TreeNode &root)
 
 QString RecoverySheet::characterSetInWords(const CharacterSetSelection &selection)
 {
-    switch (selection.effectiveMode()) {
+    switch (selection.mode) {
     case CharacterSetSelection::Mode::All:
         return QStringLiteral("all 94 printable ASCII characters, from ! to ~");
     case CharacterSetSelection::Mode::HexLowercase:
@@ -230,9 +228,7 @@ QString RecoverySheet::characterSetInWords(const CharacterSetSelection &selectio
     case CharacterSetSelection::Mode::Grouped: {
         QStringList names;
         for (int group = 0; group < CharacterSet::GroupCount; ++group) {
-            const auto &flag
-                = CharacterSetSelection::flags[CharacterSetSelection::modeCount + group];
-            if (selection.*flag.field)
+            if (selection.*CharacterSetSelection::groups[std::size_t(group)])
                 names << QString::fromLatin1(groupNames[std::size_t(group)]);
         }
         if (names.isEmpty())
@@ -243,10 +239,8 @@ QString RecoverySheet::characterSetInWords(const CharacterSetSelection &selectio
                     ? last
                     : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
     }
-    case CharacterSetSelection::Mode::None:
-        break;
     }
-    return QStringLiteral("none, which makes no password");
+    return QString();
 }
 
 QString RecoverySheet::codesOf(const QString &text)

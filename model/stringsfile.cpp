@@ -3,8 +3,10 @@
 
 #include "core/latin1text.h"
 #include "core/savetarget.h"
+#include "model/settingsfield.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -37,12 +39,9 @@ bool droppedAtEnd(QChar character)
     return Latin1Text::fits(character) && character.isSpace();
 }
 
-// Appends the bytes before the first NUL byte; false when a NUL byte ended them.
-// The digest that tells whether the file on disk is still the one read or written. BLAKE2b is as
-// sound as SHA-256 and, in Qt's own code, hashes a file of 1,000,000 strings in under half the
-// time: the save and the start-up with such a file wait for it (stringsfile_bench).
-constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
+constexpr QCryptographicHash::Algorithm digestAlgorithm = FileSnapshot::digestAlgorithm;
 
+// Appends the bytes before the first NUL byte; false when a NUL byte ended them.
 bool appendDecoded(QString &text, const char *bytes, qsizetype size)
 {
     const auto *nul = static_cast<const char *>(std::memchr(bytes, '\0', std::size_t(size)));
@@ -71,24 +70,23 @@ std::optional<QString> decodedAsUtf8(const QString &latin1Text)
 }
 
 // Reads the whole file a block at a time, so that a large file is never held as bytes and as text
-// at once. The digest covers every byte, also those after a NUL byte; text, when asked for, gets
-// the bytes before the first NUL byte, and what was read before a failed read.
-StringsFileState readFile(const QString &fileName, QString *text, ReadingReport *report = nullptr)
+// at once. The digest covers every byte, also those after a NUL byte; text gets the bytes before
+// the first NUL byte, and what was read before a failed read.
+FileSnapshot readFile(const QString &fileName, QString *text, ReadingReport *report)
 {
     // The file is read where the name leads now, and the state keeps that place for the save.
     const QString target = SaveTarget::resolve(fileName);
     const QFileInfo info(target);
-    const auto withTarget = [&target](StringsFileState state) {
-        state.setTarget(target);
-        return state;
+    const auto withTarget = [&target](FileSnapshot snapshot) {
+        snapshot.setTarget(target);
+        return snapshot;
     };
     const auto unread = [&](ReadingReport::Finding finding) {
-        if (report)
-            report->add(QFileInfo(fileName).fileName(), finding);
-        return withTarget(StringsFileState(QByteArray()));
+        report->add(QFileInfo(fileName).fileName(), finding);
+        return withTarget(FileSnapshot(QByteArray()));
     };
     if (!info.exists())
-        return withTarget(StringsFileState());
+        return withTarget(FileSnapshot());
     // Only a regular file is opened: a FIFO would hold the start until some program wrote to it,
     // and a device or a directory holds no strings. Its contents count as unread.
     if (!info.isFile())
@@ -96,8 +94,7 @@ StringsFileState readFile(const QString &fileName, QString *text, ReadingReport 
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         return unread(ReadingReport::Finding::Unreadable);
-    if (text)
-        text->reserve(file.size());
+    text->reserve(file.size());
     QByteArray block(blockSize, Qt::Uninitialized);
     QCryptographicHash digest(digestAlgorithm);
     bool textEnded = false;
@@ -106,10 +103,8 @@ StringsFileState readFile(const QString &fileName, QString *text, ReadingReport 
         if (count < 0)
             return unread(ReadingReport::Finding::Unreadable);
         if (count == 0)
-            return withTarget(StringsFileState(digest.result()));
+            return withTarget(FileSnapshot(digest.result()));
         digest.addData(QByteArrayView(block.constData(), count));
-        if (!text)
-            continue;
         // Bytes after the NUL byte were never read into the tree: the file is not known whole.
         if (textEnded)
             return unread(ReadingReport::Finding::CutAtNul);
@@ -159,6 +154,62 @@ int tabIndentedStrings(QStringView text)
             ++count;
     }
     return count;
+}
+
+// What follows a node's values on its line: its note, and its settings field, which the writer
+// puts last. The last piece that starts like a field is the field, read or kept as written; a
+// note after it is moved before it, which keeps the settings the field makes and is reported.
+struct RestOfLine
+{
+    QString note;
+    NodeSettings settings;
+    bool noteAfterField = false;
+};
+
+RestOfLine splitRest(QStringView rest)
+{
+    RestOfLine split;
+    qsizetype fieldStart = -1;
+    qsizetype fieldEnd = -1;
+    for (qsizetype start = 0; start <= rest.size();) {
+        qsizetype end = rest.indexOf(QChar(StringsFile::valueSeparator), start);
+        if (end < 0)
+            end = rest.size();
+        if (SettingsField::isField(rest.sliced(start, end - start))) {
+            fieldStart = start;
+            fieldEnd = end;
+        }
+        start = end + 1;
+    }
+    if (fieldStart < 0) {
+        split.note = rest.toString();
+        return split;
+    }
+    const QStringView field = rest.sliced(fieldStart, fieldEnd - fieldStart);
+    const std::optional<SiteSettings> own = SettingsField::read(field);
+    // A field that cannot be used, malformed or outside the bounds of a sane password, is kept as
+    // written together with what follows it: moved, its end would lose the white space that the
+    // line's end loses, and could read as other settings.
+    if (!own || !own->boundsProblem().isEmpty()) {
+        split.settings.unreadableField = rest.sliced(fieldStart).toString();
+        split.note = rest.first(std::max<qsizetype>(fieldStart - 1, 0)).toString();
+        return split;
+    }
+    split.settings.own = own;
+    split.noteAfterField = fieldEnd < rest.size();
+    if (split.noteAfterField)
+        split.note = rest.first(fieldStart).toString().append(rest.sliced(fieldEnd + 1));
+    else
+        split.note = rest.first(std::max<qsizetype>(fieldStart - 1, 0)).toString();
+    return split;
+}
+
+QString quotedNames(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("\"%1\"").arg(name);
+    return quoted.join(QStringLiteral(", "));
 }
 
 int indentationOf(QStringView line)
@@ -232,14 +283,14 @@ private:
 
 QString StringsFile::pathIn(const QString &directory)
 {
-    return directory + QStringLiteral("/varnikstrings.txt");
+    return QDir(directory).filePath(name);
 }
 
 StringsFile::Reading StringsFile::read(const QString &fileName, int valueCount)
 {
     QString text;
     ReadingReport report;
-    StringsFileState state = readFile(fileName, &text, &report);
+    FileSnapshot snapshot = readFile(fileName, &text, &report);
     // The tree keeps what was read, and so the passwords made from it; the user is told.
     const QString name = QFileInfo(fileName).fileName();
     if (std::optional<QString> utf8 = decodedAsUtf8(text)) {
@@ -250,7 +301,8 @@ StringsFile::Reading StringsFile::read(const QString &fileName, int valueCount)
         report.add(name, ReadingReport::Finding::ByteOrderMark);
     if (const int tabbed = tabIndentedStrings(text); tabbed > 0)
         report.add(name, ReadingReport::Finding::TabIndentation, tabbed);
-    return {parse(text, valueCount), std::move(state), std::move(report)};
+    std::unique_ptr<TreeNode> root = parse(text, valueCount, &report);
+    return {std::move(root), std::move(snapshot), std::move(report)};
 }
 
 QString StringsFile::decode(const QByteArray &bytes)
@@ -263,8 +315,11 @@ QString StringsFile::decode(const QByteArray &bytes)
 // The parent and indentation stacks follow the nesting; a deeper line nests under the last node
 // read, and a shallower one goes back to the deepest level not deeper than itself. The lines are
 // cut one by one as they are read, so the whole file is never held as a list.
-std::unique_ptr<TreeNode> StringsFile::parse(QStringView text, int valueCount)
+std::unique_ptr<TreeNode> StringsFile::parse(
+    QStringView text, int valueCount, ReadingReport *report)
 {
+    QStringList unreadable;
+    QStringList notesAfterField;
     auto root = std::make_unique<TreeNode>(QList<QVariant>(valueCount));
     std::vector<TreeNode *> parents {root.get()};
     std::vector<int> indentations {0};
@@ -292,15 +347,25 @@ std::unique_ptr<TreeNode> StringsFile::parse(QStringView text, int valueCount)
         TreeNode *child = top->childAt(top->countChildren() - 1);
         for (int column = 0; column < values.size(); ++column)
             child->setValue(column, values.at(column).toString());
-        if (!rest.isEmpty())
-            child->setRestOfLine(rest.toString());
+        if (rest.isEmpty())
+            continue;
+        const RestOfLine split = splitRest(rest);
+        child->setNote(split.note);
+        child->setSettings(split.settings);
+        if (!split.settings.unreadableField.isEmpty())
+            unreadable << child->value(0).toString();
+        if (split.noteAfterField)
+            notesAfterField << child->value(0).toString();
+    }
+    if (report && !unreadable.isEmpty()) {
+        report->add(name, ReadingReport::Finding::UnreadableOwnSettings, int(unreadable.size()),
+            quotedNames(unreadable));
+    }
+    if (report && !notesAfterField.isEmpty()) {
+        report->add(name, ReadingReport::Finding::NoteAfterOwnSettings, int(notesAfterField.size()),
+            quotedNames(notesAfterField));
     }
     return root;
-}
-
-StringsFileState StringsFile::stateOf(const QString &fileName)
-{
-    return readFile(fileName, nullptr);
 }
 
 bool StringsFile::write(QIODevice *device, const TreeNode &root)
@@ -336,8 +401,15 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
                 texts.append(converted.last());
             }
         }
-        if (!node->m_restOfLine.isEmpty())
-            texts.append(node->m_restOfLine);
+        if (!node->note().isEmpty())
+            texts.append(node->note());
+        const NodeSettings &settings = node->settings();
+        if (settings.own) {
+            converted.append(SettingsField::write(*settings.own));
+            texts.append(converted.last());
+        } else if (!settings.unreadableField.isEmpty()) {
+            texts.append(settings.unreadableField);
+        }
         const qsizetype size = lineSize(depth, texts.constData(), texts.size());
         if (size > qsizetype(buffer.size()) - used) {
             if (!flush())
@@ -350,53 +422,32 @@ bool StringsFile::write(QIODevice *device, const TreeNode &root)
         return true;
     };
 
-    // Depth-first pre-order without recursion, however deep the tree: each entry is a node and
-    // the row of its next child to write.
-    std::vector<std::pair<const TreeNode *, int>> path {{&root, 0}};
-    while (!path.empty()) {
-        auto &[node, nextChild] = path.back();
-        if (nextChild == node->countChildren()) {
-            path.pop_back();
-            continue;
-        }
-        const TreeNode *child = node->childAt(nextChild++);
-        if (!writeNode(child, int(path.size()) - 1))
-            return false;
-        path.emplace_back(child, 0);
-    }
-    return used == 0 || flush();
+    return TreeNode::walk(root, writeNode) && (used == 0 || flush());
 }
 
-bool StringsFile::save(
-    const QString &fileName, const TreeNode &root, StringsFileState *state, QString *errorString)
+SaveResult StringsFile::save(const QString &fileName, const TreeNode &root, FileSnapshot *snapshot)
 {
     // The file that was read, or, with nothing read, the one the name leads to now: through a
     // symbolic link the linked file is replaced, and the link stays.
-    const QString target
-        = state && !state->target().isEmpty() ? state->target() : SaveTarget::resolve(fileName);
+    const QString target = snapshot && !snapshot->target().isEmpty()
+        ? snapshot->target()
+        : SaveTarget::resolve(fileName);
     SaveTarget file(target);
-    const auto fail = [&] {
-        if (errorString)
-            *errorString = file.errorString();
-        return false;
-    };
+    const auto fail = [&] { return SaveResult::failure(file.errorString()); };
     if (!file.open())
         return fail();
     HashingDevice hashing(file.device());
     if (!hashing.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail();
-    if (!write(&hashing, root)) {
-        if (errorString)
-            *errorString = file.device()->errorString();
-        return false;
-    }
+    if (!write(&hashing, root))
+        return SaveResult::failure(file.device()->errorString());
     if (!file.commit())
         return fail();
-    if (state) {
-        *state = StringsFileState(hashing.digest());
-        state->setTarget(target);
+    if (snapshot) {
+        *snapshot = FileSnapshot(hashing.digest());
+        snapshot->setTarget(target);
     }
-    return true;
+    return SaveResult::success();
 }
 
 QString StringsFile::storableText(const QString &text)

@@ -84,18 +84,18 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleDescriptionRole: {
         const TreeNode *node = nodeForIndex(index);
         QStringList lines;
-        const QString note = NodeSettings::noteOf(node->restOfLine());
-        if (!note.isEmpty())
-            lines << note;
-        if (const std::optional<SiteSettings> own = NodeSettings::ownSettings(*node))
-            lines << QStringLiteral("Own settings: %1").arg(own->description());
-        else if (NodeSettings::hasUnreadableField(*node))
+        if (!node->note().isEmpty())
+            lines << node->note();
+        const NodeSettings &settings = node->settings();
+        if (settings.own)
+            lines << QStringLiteral("Own settings: %1").arg(settings.own->description());
+        else if (!settings.unreadableField.isEmpty())
             lines << QStringLiteral(
                 "Own settings that cannot be read: the settings above are used");
         return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
     }
     case OwnSettingsRole: {
-        const std::optional<SiteSettings> own = NodeSettings::ownSettings(*nodeForIndex(index));
+        const std::optional<SiteSettings> &own = nodeForIndex(index)->settings().own;
         return own ? QVariant(own->description()) : QVariant();
     }
     default:
@@ -103,11 +103,11 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool TreeModel::setRestOfLine(const QModelIndex &index, const QString &rest)
+bool TreeModel::setNodeSettings(const QModelIndex &index, const NodeSettings &settings)
 {
     if (!index.isValid())
         return false;
-    nodeForIndex(index)->setRestOfLine(rest);
+    nodeForIndex(index)->setSettings(settings);
     // Every row of the line shows it in its tool tip and mark.
     emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
     return true;

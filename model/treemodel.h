@@ -18,7 +18,7 @@ public:
         const QStringList &headers, std::unique_ptr<TreeNode> root, QObject *parent = nullptr);
     ~TreeModel() override;
 
-    // The description of a node's own settings (see NodeSettings), for the mark in the view;
+    // The description of a node's own settings, for the mark in the view;
     // invalid without them.
     static constexpr int OwnSettingsRole = Qt::UserRole + 1;
 
@@ -73,8 +73,8 @@ public:
     TreeNode::Subtrees takeRows(int row, int count, const QModelIndex &parent);
     bool insertSubtrees(int row, const QModelIndex &parent, TreeNode::Subtrees nodes);
     bool restoreData(const QModelIndex &index, const QVariant &value);
-    // Replaces what follows a node's values on its line: its note and its own settings.
-    bool setRestOfLine(const QModelIndex &index, const QString &rest);
+    // Replaces a node's own settings; its note stays.
+    bool setNodeSettings(const QModelIndex &index, const NodeSettings &settings);
 
     // The row that node would have under newParent once moved before the row that is
     // destinationChild now, or after the last row for -1; -1 where node cannot go, which is into

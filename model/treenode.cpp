@@ -88,14 +88,35 @@ bool TreeNode::setValue(int column, QVariant value)
     return true;
 }
 
-QString TreeNode::restOfLine() const
+TreeNode::Extras &TreeNode::extras()
 {
-    return m_restOfLine;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
 }
 
-void TreeNode::setRestOfLine(const QString &rest)
+const QString &TreeNode::note() const
 {
-    m_restOfLine = rest;
+    static const QString none;
+    return m_extras ? m_extras->note : none;
+}
+
+void TreeNode::setNote(const QString &note)
+{
+    if (m_extras || !note.isEmpty())
+        extras().note = note;
+}
+
+const NodeSettings &TreeNode::settings() const
+{
+    static const NodeSettings none;
+    return m_extras ? m_extras->settings : none;
+}
+
+void TreeNode::setSettings(const NodeSettings &settings)
+{
+    if (m_extras || !settings.isEmpty())
+        extras().settings = settings;
 }
 
 TreeNode *TreeNode::parentNode() const
@@ -207,26 +228,15 @@ bool TreeNode::contains(const TreeNode *node) const
     return false;
 }
 
-// Visits every node below this one with an explicit stack instead of recursion.
-template<typename Operation> void TreeNode::forEachDescendant(Operation operation)
-{
-    std::vector<TreeNode *> pending;
-    for (const auto &child : m_childNodes)
-        pending.push_back(child.get());
-    while (!pending.empty()) {
-        TreeNode *node = pending.back();
-        pending.pop_back();
-        operation(node);
-        for (const auto &child : node->m_childNodes)
-            pending.push_back(child.get());
-    }
-}
-
 bool TreeNode::insertValueColumns(int position, int count)
 {
     if (!insertOwnValues(position, count))
         return false;
-    forEachDescendant([=](TreeNode *node) { node->insertOwnValues(position, count); });
+    // Every descendant has as many values as this node, so each call succeeds too.
+    walk(*this, [=](TreeNode *node, int) {
+        node->insertOwnValues(position, count);
+        return true;
+    });
     return true;
 }
 
@@ -234,7 +244,11 @@ bool TreeNode::removeValueColumns(int position, int count)
 {
     if (!removeOwnValues(position, count))
         return false;
-    forEachDescendant([=](TreeNode *node) { node->removeOwnValues(position, count); });
+    // Every descendant has as many values as this node, so each call succeeds too.
+    walk(*this, [=](TreeNode *node, int) {
+        node->removeOwnValues(position, count);
+        return true;
+    });
     return true;
 }
 

@@ -1,11 +1,14 @@
 // One node of the public-string tree: its values and the children it owns.
 #pragma once
 
+#include "model/nodesettings.h"
+
 #include <QList>
 #include <QVarLengthArray>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TreeNode
@@ -26,11 +29,14 @@ public:
     QVariant value(int column) const;
     bool setValue(int column, QVariant value);
     TreeNode *parentNode() const;
-    // What followed the node's values on its line in the file, after a tab: notes of the user's
-    // or another program's. The tree neither shows nor derives it, and the writer puts it back
-    // after the values, whatever they have become.
-    QString restOfLine() const;
-    void setRestOfLine(const QString &rest);
+    // What followed the node's values on its line in the file, after a tab, other than its
+    // settings: notes of the user's or another program's. The tree shows it only in tool tips,
+    // derives nothing from it, and the writer puts it back after the values, whatever they have
+    // become.
+    const QString &note() const;
+    void setNote(const QString &note);
+    const NodeSettings &settings() const;
+    void setSettings(const NodeSettings &settings);
     int rowInParent() const;
 
     bool insertChildNodes(int position, int count, int valueCount);
@@ -48,6 +54,11 @@ public:
     // Column changes apply to this node and its whole subtree.
     bool insertValueColumns(int position, int count);
     bool removeValueColumns(int position, int count);
+
+    // Calls visit(node, depth) on every node below top, in the order of the file, depth 0 for
+    // top's children, without recursion however deep the tree is. A visit that returns false ends
+    // the walk, and walk then returns false.
+    template<typename Node, typename Visit> static bool walk(Node &top, Visit visit);
 
     // Range checks on int positions and counts that cannot overflow.
     static bool isValidRange(int position, int count, int size);
@@ -72,11 +83,18 @@ private:
     static void destroyNodes(NodeList nodes);
     bool insertOwnValues(int position, int count);
     bool removeOwnValues(int position, int count);
-    template<typename Operation> void forEachDescendant(Operation operation);
+
+    // Few nodes have a note or settings: the others pay one pointer for them.
+    struct Extras
+    {
+        QString note;
+        NodeSettings settings;
+    };
+    Extras &extras();
 
     NodeList m_childNodes;
     Values m_values;
-    QString m_restOfLine;
+    std::unique_ptr<Extras> m_extras;
     TreeNode *m_parentNode;
     // The position among the parent's children, so that a model index finds its parent's row
     // without a search. treeedit_bench pays for it: on every edit the model asks each persistent
@@ -84,3 +102,21 @@ private:
     // siblings a removal from 20,000 expanded groups took some 380 ms instead of 17 ms.
     int m_row = 0;
 };
+
+template<typename Node, typename Visit> bool TreeNode::walk(Node &top, Visit visit)
+{
+    // Each entry is a node and the row of its next child to visit.
+    std::vector<std::pair<Node *, int>> path {{&top, 0}};
+    while (!path.empty()) {
+        auto &[node, nextChild] = path.back();
+        if (nextChild == node->countChildren()) {
+            path.pop_back();
+            continue;
+        }
+        Node *child = node->childAt(nextChild++);
+        if (!visit(child, int(path.size()) - 1))
+            return false;
+        path.emplace_back(child, 0);
+    }
+    return true;
+}

@@ -17,12 +17,12 @@ int main(int argc, char *argv[])
         return 2;
     const QString path = QFile::decodeName(argv[1]);
     if (argc == 3) {
-        StringsFileState state = StringsFile::read(path).state;
+        FileSnapshot snapshot = StringsFile::read(path).snapshot;
         QFile text(QFile::decodeName(argv[2]));
         if (!text.open(QIODevice::ReadOnly))
             return 2;
         const auto root = StringsFile::parse(StringsFile::decode(text.readAll()));
-        return StringsFile::save(path, *root, &state) ? 0 : 1;
+        return StringsFile::save(path, *root, &snapshot) ? 0 : 1;
     }
     TreeModel model(QStringList {QStringLiteral("Strings")}, StringsFile::read(path).root);
 

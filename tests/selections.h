@@ -8,7 +8,12 @@
 
 #include <QMetaType>
 
-enum Mode { All, Grouped, HexLowercase, HexUppercase, Custom, NoMode };
+using Mode = CharacterSetSelection::Mode;
+constexpr Mode All = Mode::All;
+constexpr Mode Grouped = Mode::Grouped;
+constexpr Mode HexLowercase = Mode::HexLowercase;
+constexpr Mode HexUppercase = Mode::HexUppercase;
+constexpr Mode Custom = Mode::Custom;
 
 enum GroupBit : unsigned {
     Lower = 1u << CharacterSet::AlphaLowercase,
@@ -21,37 +26,15 @@ enum GroupBit : unsigned {
     AllGroups = (1u << CharacterSet::GroupCount) - 1,
 };
 
-// One mode (or none), the given groups and custom text.
+// One mode, the given groups and custom text.
 inline CharacterSetSelection selection(
     Mode mode, const QString &custom = QString(), unsigned groups = AllGroups)
 {
     CharacterSetSelection result;
-    result.allSelected = mode == All;
-    result.groupedSelected = mode == Grouped;
-    result.hexLowercaseSelected = mode == HexLowercase;
-    result.hexUppercaseSelected = mode == HexUppercase;
-    result.customSelected = mode == Custom;
-    result.groupAlphaLowercase = groups & Lower;
-    result.groupAlphaUppercase = groups & Upper;
-    result.groupNum = groups & Digits;
-    result.groupSpecial1 = groups & Special1;
-    result.groupSpecial2 = groups & Special2;
-    result.groupSpecial3 = groups & Special3;
-    result.groupSpecial4 = groups & Special4;
+    result.mode = mode;
+    for (int group = 0; group < CharacterSetSelection::groupCount; ++group)
+        result.*CharacterSetSelection::groups[std::size_t(group)] = groups & (1u << group);
     result.customCharacterSet = custom;
-    return result;
-}
-
-// Any combination of mode flags, as a hand-edited settings file can hold.
-inline CharacterSetSelection modes(
-    bool all, bool grouped, bool hexLowercase, bool hexUppercase, bool custom)
-{
-    CharacterSetSelection result;
-    result.allSelected = all;
-    result.groupedSelected = grouped;
-    result.hexLowercaseSelected = hexLowercase;
-    result.hexUppercaseSelected = hexUppercase;
-    result.customSelected = custom;
     return result;
 }
 

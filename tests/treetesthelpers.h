@@ -2,6 +2,7 @@
 // device that counts what it is given.
 #pragma once
 
+#include "model/settingsfield.h"
 #include "model/treenode.h"
 
 #include <QIODevice>
@@ -11,6 +12,19 @@
 
 #include <functional>
 #include <memory>
+
+// Root "h" with A{a}, B, C.
+inline std::unique_ptr<TreeNode> makeFixture()
+{
+    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
+    root->insertChildNodes(0, 3, 1);
+    root->childAt(0)->setValue(0, QStringLiteral("A"));
+    root->childAt(1)->setValue(0, QStringLiteral("B"));
+    root->childAt(2)->setValue(0, QStringLiteral("C"));
+    root->childAt(0)->insertChildNodes(0, 1, 1);
+    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
+    return root;
+}
 
 // The children of node as "A{B{G}},D"; several values of a node are joined by "|".
 inline QString dumpChildren(const TreeNode *node)
@@ -27,6 +41,18 @@ inline QString dumpChildren(const TreeNode *node)
         parts.append(part);
     }
     return parts.join(u',');
+}
+
+// What follows the node's values on its line as the writer puts it: the note, then the settings
+// field after a tab.
+inline QString restOfLine(const TreeNode &node)
+{
+    const NodeSettings &settings = node.settings();
+    const QString field
+        = settings.own ? SettingsField::write(*settings.own) : settings.unreadableField;
+    if (field.isEmpty() || node.note().isEmpty())
+        return node.note() + field;
+    return node.note() + u'\t' + field;
 }
 
 // Number of levels below node, following the last child, without recursion.

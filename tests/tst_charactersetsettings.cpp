@@ -17,16 +17,10 @@
 #include <QTest>
 
 namespace {
-int modeCount(const CharacterSetSelection &s)
-{
-    return s.allSelected + s.groupedSelected + s.hexLowercaseSelected + s.hexUppercaseSelected
-        + s.customSelected;
-}
-
 // A choice that differs from a fresh dialog in every field.
 CharacterSetSelection changedChoice()
 {
-    CharacterSetSelection selection = modes(false, false, false, false, true);
+    CharacterSetSelection selection = ::selection(Custom);
     selection.groupAlphaLowercase = false;
     selection.groupAlphaUppercase = false;
     selection.groupNum = false;
@@ -51,8 +45,6 @@ private slots:
     void enablingRuleOnClick();
     void setSelection_data();
     void setSelection();
-    void oneModeAsTheDialogHoldsIt_data();
-    void oneModeAsTheDialogHoldsIt();
     void enablingRuleAfterSet();
     void groupsKeptWhileDisabled();
     void optionsCommand_data();
@@ -136,13 +128,13 @@ void TestCharacterSetSettings::setSelection_data()
 
     const CharacterSetSelection fresh;
     QTest::newRow("every field") << fresh << changedChoice() << changedChoice();
-    QTest::newRow("several modes: the last wins") << fresh << modes(true, true, true, false, false)
-                                                  << modes(false, false, true, false, false);
-    QTest::newRow("all modes: custom wins")
-        << fresh << modes(true, true, true, true, true) << modes(false, false, false, false, true);
-    QTest::newRow("no mode keeps the previous one")
-        << modes(false, false, false, true, false) << modes(false, false, false, false, false)
-        << modes(false, false, false, true, false);
+    // Each mode reaches its own radio button and comes back, from another mode.
+    for (const Mode mode : {All, Grouped, HexLowercase, HexUppercase, Custom}) {
+        CharacterSetSelection given = changedChoice();
+        given.mode = mode;
+        QTest::addRow("mode %d", int(mode))
+            << selection(mode == All ? Custom : All) << given << given;
+    }
 }
 
 void TestCharacterSetSettings::setSelection()
@@ -154,37 +146,7 @@ void TestCharacterSetSettings::setSelection()
     CharacterSetSettings dialog;
     dialog.setCharacterSetSelection(before);
     dialog.setCharacterSetSelection(given);
-    const CharacterSetSelection read = dialog.characterSetSelection();
-    QCOMPARE(modeCount(read), 1);
-    QCOMPARE(read, expected);
-}
-
-// The window keeps the settings file's choice until it first needs the dialog; the rule it reads
-// it by must give what a fresh dialog's radio buttons make of it, for every set of modes.
-void TestCharacterSetSettings::oneModeAsTheDialogHoldsIt_data()
-{
-    QTest::addColumn<CharacterSetSelection>("given");
-
-    for (int bits = 0; bits < 32; ++bits) {
-        CharacterSetSelection given = changedChoice();
-        given.allSelected = bits & 1;
-        given.groupedSelected = bits & 2;
-        given.hexLowercaseSelected = bits & 4;
-        given.hexUppercaseSelected = bits & 8;
-        given.customSelected = bits & 16;
-        QTest::addRow("modes %d%d%d%d%d", bits & 1, (bits >> 1) & 1, (bits >> 2) & 1,
-            (bits >> 3) & 1, (bits >> 4) & 1)
-            << given;
-    }
-}
-
-void TestCharacterSetSettings::oneModeAsTheDialogHoldsIt()
-{
-    QFETCH(CharacterSetSelection, given);
-
-    CharacterSetSettings dialog;
-    dialog.setCharacterSetSelection(given);
-    QCOMPARE(given.withOneMode(), dialog.characterSetSelection());
+    QCOMPARE(dialog.characterSetSelection(), expected);
 }
 
 void TestCharacterSetSettings::enablingRuleAfterSet()
@@ -194,13 +156,13 @@ void TestCharacterSetSettings::enablingRuleAfterSet()
     auto *groups = dialog.findChild<QGroupBox *>(QStringLiteral("qgbGrouped"));
     auto *custom = dialog.findChild<QLineEdit *>(QStringLiteral("qleCustom"));
 
-    dialog.setCharacterSetSelection(modes(false, false, false, false, true));
+    dialog.setCharacterSetSelection(selection(Custom));
     QVERIFY(custom->isEnabled());
     QVERIFY(!groups->isEnabled());
-    dialog.setCharacterSetSelection(modes(true, false, false, false, false));
+    dialog.setCharacterSetSelection(selection(All));
     QVERIFY(!custom->isEnabled());
     QVERIFY(!groups->isEnabled());
-    dialog.setCharacterSetSelection(modes(false, true, false, false, false));
+    dialog.setCharacterSetSelection(selection(Grouped));
     QVERIFY(groups->isEnabled());
     QVERIFY(!custom->isEnabled());
 }
@@ -261,8 +223,7 @@ void TestCharacterSetSettings::optionsCommand()
     QCOMPARE(watcher.otherDialogs, 1);
 
     CharacterSetSelection changed = before;
-    changed.allSelected = false;
-    changed.customSelected = true;
+    changed.mode = Mode::Custom;
     changed.groupAlphaLowercase = false;
     changed.groupSpecial4 = false;
     changed.customCharacterSet = QStringLiteral("xyz");

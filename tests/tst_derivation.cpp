@@ -137,8 +137,6 @@ private slots:
     void pinnedPasswords_data();
     void pinnedPasswords();
     void everyFunctionInEveryMode();
-    void severalModes_data();
-    void severalModes();
     void customOrderDoesNotMatter();
     void customSetFollowsEachChange();
     void repeatsCount();
@@ -368,14 +366,6 @@ void TestDerivation::characterSets_data()
         QStringLiteral("b a\x00e9"
                        "a")) << QStringLiteral(" aab\x00e9");
     QTest::newRow("custom empty") << selection(Custom) << QString();
-    QTest::newRow("no mode") << selection(NoMode, QStringLiteral("abc")) << QString();
-    // Precedence when more than one mode is set: all, grouped, custom.
-    CharacterSetSelection allAndCustom = selection(Custom, QStringLiteral("xy"));
-    allAndCustom.allSelected = true;
-    QTest::newRow("all before custom") << allAndCustom << CharacterSet::allCharacters();
-    CharacterSetSelection groupedAndCustom = selection(Custom, QStringLiteral("xy"), Digits);
-    groupedAndCustom.groupedSelected = true;
-    QTest::newRow("grouped before custom") << groupedAndCustom << QStringLiteral("0123456789");
 }
 
 void TestDerivation::characterSets()
@@ -442,9 +432,6 @@ void TestDerivation::everyFunctionInEveryMode()
 {
     const QString publicString = QStringLiteral("mail.example.org");
     const QString password = QStringLiteral("Tr0ub4dor&3");
-    // Should both hexadecimal flags be set, lower case comes first.
-    CharacterSetSelection bothHex = selection(HexUppercase);
-    bothHex.hexLowercaseSelected = true;
     for (int index = 0; index < HashCatalogue::count(); ++index) {
         const int size = HashCatalogue::digestSize(index);
         const QByteArray digest
@@ -454,51 +441,12 @@ void TestDerivation::everyFunctionInEveryMode()
         const QString lower = hexOf(publicString, password, index);
         QCOMPARE(lower, QString::fromLatin1(digest.toHex()));
         QCOMPARE(derived(publicString, password, index, selection(HexUppercase)), lower.toUpper());
-        QCOMPARE(derived(publicString, password, index, bothHex), lower);
 
         const QString all = derived(publicString, password, index, selection(All));
         QCOMPARE(all.size(), size);
         QCOMPARE(all, CharacterSet::mapDigest(digest, CharacterSet::allCharacters()));
         QCOMPARE(derived(publicString, password, index, selection(Grouped)), all);
     }
-}
-
-// A value with several modes set renders by the first of lower hex, upper hex, all, grouped and
-// custom, which is not the mode the dialog would keep of it.
-void TestDerivation::severalModes_data()
-{
-    QTest::addColumn<CharacterSetSelection>("choice");
-    QTest::addColumn<QString>("expected");
-
-    const auto choice
-        = [](bool all, bool grouped, bool hexLowercase, bool hexUppercase, bool custom) {
-              // Digits only, and a custom set, so that every mode gives its own text.
-              CharacterSetSelection result = selection(NoMode, QStringLiteral("ba"), Digits);
-              result.allSelected = all;
-              result.groupedSelected = grouped;
-              result.hexLowercaseSelected = hexLowercase;
-              result.hexUppercaseSelected = hexUppercase;
-              result.customSelected = custom;
-              return result;
-          };
-    const QString hex = QStringLiteral("a2c19049457072a699ebc7b6ea8760f06d17048f");
-    const QString all = QStringLiteral("ej>)n\"6~[,71_*,`o(,]");
-    QTest::newRow("all, grouped") << choice(true, true, false, false, false) << all;
-    QTest::newRow("all, custom") << choice(true, false, false, false, true) << all;
-    QTest::newRow("grouped, custom")
-        << choice(false, true, false, false, true) << QStringLiteral("25921373610261776936");
-    QTest::newRow("hex upper, all") << choice(true, false, false, true, false) << hex.toUpper();
-    QTest::newRow("hex upper, custom") << choice(false, false, false, true, true) << hex.toUpper();
-    QTest::newRow("hex lower, grouped") << choice(false, true, true, false, false) << hex;
-    QTest::newRow("every mode") << choice(true, true, true, true, true) << hex;
-}
-
-void TestDerivation::severalModes()
-{
-    QFETCH(CharacterSetSelection, choice);
-    QFETCH(QString, expected);
-
-    QCOMPARE(derived(QStringLiteral("site"), QStringLiteral("pw"), 7, choice), expected);
 }
 
 void TestDerivation::customOrderDoesNotMatter()
@@ -569,17 +517,14 @@ void TestDerivation::failures_data()
     QTest::newRow("no group chosen")
         << "site"
         << "pw" << 13 << noGroups << DerivationResult::EmptyCharacterSet;
-    QTest::newRow("no mode") << "site"
-                             << "pw" << 7 << selection(NoMode, QStringLiteral("abc"))
-                             << DerivationResult::EmptyCharacterSet;
 
-    // The hexadecimal modes come first and need no set at all.
+    // The hexadecimal modes need no set at all.
     CharacterSetSelection lowerOverEmpty = emptyCustom;
-    lowerOverEmpty.hexLowercaseSelected = true;
+    lowerOverEmpty.mode = HexLowercase;
     QTest::newRow("lower hex, empty custom") << "site"
                                              << "pw" << 0 << lowerOverEmpty << DerivationResult::Ok;
     CharacterSetSelection upperOverEmpty = noGroups;
-    upperOverEmpty.hexUppercaseSelected = true;
+    upperOverEmpty.mode = HexUppercase;
     QTest::newRow("upper hex, no group") << "site"
                                          << "pw" << 13 << upperOverEmpty << DerivationResult::Ok;
 }
@@ -667,10 +612,6 @@ void TestDerivation::characterCount_data()
     QTest::newRow("lower hex") << selection(HexLowercase, QStringLiteral("ab"), 0) << 16;
     QTest::newRow("upper hex") << selection(HexUppercase, QStringLiteral("abcdefghijklmnopq"))
                                << 16;
-    CharacterSetSelection hexOverAll = selection(All);
-    hexOverAll.hexUppercaseSelected = true;
-    QTest::newRow("hex before all") << hexOverAll << 16;
-    QTest::newRow("no mode") << selection(NoMode, QStringLiteral("abc")) << 0;
 }
 
 void TestDerivation::characterCount()

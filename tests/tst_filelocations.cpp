@@ -1,6 +1,8 @@
 // Where the strings file and the settings file go: beside the program in a folder of the user's
 // own, in the desktop's folders otherwise; and the folders made for them.
-#include "core/filelocations.h"
+#include "core/settingsfile.h"
+#include "model/filelocations.h"
+#include "model/stringsfile.h"
 #include "readonlydirectory.h"
 #include "testfiles.h"
 
@@ -30,8 +32,8 @@ namespace {
 enum class Folder { Writable, ReadOnly, Prefix };
 enum class Expect { Beside, XdgVariables, XdgDefaults };
 
-const QString strings = QString::fromLatin1(FileLocations::stringsFileName);
-const QString settings = QString::fromLatin1(FileLocations::settingsFileName);
+const QString strings = StringsFile::name;
+const QString settings = SettingsFile::name;
 
 bool makePrefixInstall(const QString &root)
 {

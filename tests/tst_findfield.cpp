@@ -7,6 +7,7 @@
 #include "gui/charactersetsettings.h"
 #include "gui/findfield.h"
 #include "gui/findproxymodel.h"
+#include "model/settingsfield.h"
 #include "model/stringsfile.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -801,11 +802,10 @@ void TestFindField::noMatchLeavesNoStringActing()
 {
     SiteSettings own;
     own.hashIndex = int(HashCatalogue::names().indexOf(QStringLiteral("SHA-256")));
-    own.selection.allSelected = false;
-    own.selection.customSelected = true;
+    own.selection.mode = CharacterSetSelection::Mode::Custom;
     own.selection.customCharacterSet = QStringLiteral("abc123");
     const QByteArray strings
-        = "games\n    Steam\t" + own.toField().toLatin1() + "\n    gog.com\nmail\n";
+        = "games\n    Steam\t" + SettingsField::write(own).toLatin1() + "\n    gog.com\nmail\n";
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), strings));
     FindFixture f(dir.path());

@@ -1,6 +1,7 @@
 // Guards the line between the layers: nothing under core/ or model/ may include a header of Qt
-// Gui or Qt Widgets, nor anything of the program's gui/ folder; and Crypto++ stays behind core/,
-// so only core's own sources include it, never a header that another layer could include.
+// Gui or Qt Widgets, nor anything of the program's gui/ folder; nothing under core/ includes
+// model/; and Crypto++ stays behind core/, so only core's own sources include it, never a header
+// that another layer could include.
 #include "testfiles.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
     void checkerFlagsWidgetIncludes();
     void widgetFreeFolders_data();
     void widgetFreeFolders();
+    void coreBelowModel_data();
+    void coreBelowModel();
     void checkerFlagsCryptoIncludes_data();
     void checkerFlagsCryptoIncludes();
     void cryptoBehindCore_data();
@@ -135,6 +138,24 @@ void TestLayering::widgetFreeFolders()
     QFETCH(QString, path);
     const QStringList forbidden = forbiddenIncludes(path);
     QVERIFY2(forbidden.isEmpty(), qPrintable(forbidden.join(QStringLiteral(", "))));
+}
+
+void TestLayering::coreBelowModel_data()
+{
+    QTest::addColumn<QString>("path");
+    addSourceRows(QStringLiteral("core"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")});
+}
+
+// core/ holds the rules that the tree and its file build on: it knows nothing of them.
+void TestLayering::coreBelowModel()
+{
+    QFETCH(QString, path);
+    QStringList upward;
+    for (const QString &header : includes(path)) {
+        if (header.startsWith(QLatin1String("model/")))
+            upward.append(header);
+    }
+    QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QStringLiteral(", "))));
 }
 
 // The includes of the file that belong to Crypto++.

@@ -1,5 +1,6 @@
 // The main window's shell: layout, actions, focus, start-up and exit, display, clipboard, help and
 // About.
+#include "choosecharacterset.h"
 #include "core/derivation.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
@@ -578,10 +579,9 @@ void TestMainWindow::copyKeepsEveryDerivedCharacter()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("varnikstrings.txt")), "example.org\n"));
     MainWindow window(dir.path(), nullptr);
     CharacterSetSelection custom;
-    custom.allSelected = false;
-    custom.customSelected = true;
+    custom.mode = CharacterSetSelection::Mode::Custom;
     custom.customCharacterSet = QStringLiteral("ab\u00a0");
-    window.characterSetDialog()->setCharacterSetSelection(custom);
+    chooseCharacterSet(window, custom);
     auto *tree = window.findChild<QTreeView *>(QStringLiteral("qtwStrings"));
     tree->setCurrentIndex(tree->model()->index(0, 0));
     window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(QStringLiteral("m"));

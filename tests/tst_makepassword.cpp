@@ -1,5 +1,6 @@
 // The make command of the main window: what the display holds afterwards and which warning appears.
 #include "capturedoutput.h"
+#include "choosecharacterset.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
 #include "modalwatcher.h"
@@ -112,7 +113,7 @@ void TestMakePassword::rendersIntoDisplay()
     f.selectPublicString();
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog()->setCharacterSetSelection(selection(mode, custom));
+    chooseCharacterSet(*f.window, selection(mode, custom));
     // Left over from an earlier click: the new result replaces it.
     f.display->setPlainText(QStringLiteral("old\nresult"));
 
@@ -132,7 +133,7 @@ void TestMakePassword::currentItemWithoutSelection()
     QVERIFY(f.tree->selectionModel()->selectedIndexes().isEmpty());
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog()->setCharacterSetSelection(selection(HexLowercase));
+    chooseCharacterSet(*f.window, selection(HexLowercase));
     f.make->click();
     QVERIFY(f.display->toPlainText().startsWith(QStringLiteral("62059f41")));
 }
@@ -151,7 +152,7 @@ void TestMakePassword::enterInPasswordFieldMakes()
     Fixture f;
     f.password->setText(masterPassword);
     f.hashes->setCurrentIndex(9);
-    f.dialog()->setCharacterSetSelection(selection(HexLowercase));
+    chooseCharacterSet(*f.window, selection(HexLowercase));
 
     ModalWatcher watcher;
     QTest::keyClick(f.password, Qt::Key(key));
@@ -207,7 +208,7 @@ void TestMakePassword::warnings()
     f.password->setText(password);
     f.hashes->setCurrentIndex(hashIndex);
     QCOMPARE(f.hashes->currentIndex(), hashIndex);
-    f.dialog()->setCharacterSetSelection(selection(mode));
+    chooseCharacterSet(*f.window, selection(mode));
     f.display->setPlainText(QStringLiteral("previous password"));
 
     ModalWatcher watcher;
@@ -293,12 +294,22 @@ void TestMakePassword::noSecretOnStreamsOrInFiles()
         CapturedOutput capture;
         qWarning("the capture works");
 
-        ModalWatcher watcher;
+        // The character-set dialog takes each mode in turn with OK; message boxes their OK.
+        Mode chosen = All;
+        ModalWatcher watcher([&chosen](QWidget *modal) {
+            if (auto *dialog = qobject_cast<CharacterSetSettings *>(modal)) {
+                dialog->setCharacterSetSelection(selection(chosen));
+                dialog->accept();
+            } else {
+                qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click();
+            }
+        });
         f.selectPublicString();
         QTest::keyClicks(f.password, masterPassword);
         f.hashes->setCurrentIndex(9);
         for (const Mode mode : {HexLowercase, All}) {
-            f.dialog()->setCharacterSetSelection(selection(mode));
+            chosen = mode;
+            f.window->findChild<QAction *>(QStringLiteral("characterSetOptionsAction"))->trigger();
             f.make->click();
             const QString password = f.display->toPlainText();
             derived << password;

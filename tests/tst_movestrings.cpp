@@ -8,6 +8,7 @@
 #include "gui/treepane.h"
 #include "modalwatcher.h"
 #include "model/nodesettings.h"
+#include "model/settingsfield.h"
 #include "selections.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -37,8 +38,8 @@ const SiteSettings bankB = siteSettings(QStringLiteral("SHA-1"), selection(All),
 const QByteArray &stringsBefore()
 {
     static const QByteArray bytes = QByteArray("Mail\n    gmx.net\n    web.de\nBanking\t")
-        + banking.toField().toLatin1() + "\n    Bank A\n    Bank B\t" + bankB.toField().toLatin1()
-        + "\nShops\n    shop1\n        sub\n";
+        + SettingsField::write(banking).toLatin1() + "\n    Bank A\n    Bank B\t"
+        + SettingsField::write(bankB).toLatin1() + "\nShops\n    shop1\n        sub\n";
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #include "core/hashcatalogue.h"
 #include "model/moveeffect.h"
 #include "model/nodesettings.h"
+#include "model/settingsfield.h"
 #include "model/stringsfile.h"
 #include "model/treemodel.h"
 #include "selections.h"
@@ -23,9 +24,9 @@ QByteArray written(const TreeNode &root)
     return StringsFile::write(&buffer, root) ? buffer.data() : QByteArray("write failed");
 }
 
-std::unique_ptr<TreeNode> parsed(const QByteArray &bytes)
+std::unique_ptr<TreeNode> parsed(const QByteArray &bytes, ReadingReport *report = nullptr)
 {
-    return StringsFile::parse(StringsFile::decode(bytes));
+    return StringsFile::parse(StringsFile::decode(bytes), 1, report);
 }
 
 // The node whose value is text, searched depth first.
@@ -42,7 +43,14 @@ const TreeNode *find(const TreeNode *node, const QString &text)
 
 QString field(const SiteSettings &value)
 {
-    return value.toField();
+    return SettingsField::write(value);
+}
+
+// The own settings of a node as its tool tip describes them; empty without.
+QString ownOf(const TreeNode &node)
+{
+    const std::optional<SiteSettings> &own = node.settings().own;
+    return own ? own->description() : QString();
 }
 
 } // namespace
@@ -60,7 +68,7 @@ private slots:
     void fileKeepsEveryByte();
     void settingsInForce_data();
     void settingsInForce();
-    void unreadableFieldsAreListed();
+    void oddFieldsAreReported();
     void moveEffect_data();
     void moveEffect();
     void modelShowsAndChangesSettings();
@@ -70,31 +78,59 @@ void TestNodeSettings::splitsNoteAndField_data()
 {
     QTest::addColumn<QString>("rest");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<bool>("hasField");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<bool>("unreadable");
+    // What a save writes after the value; a rest written back unchanged when empty.
+    QTest::addColumn<QString>("rewritten");
 
-    QTest::newRow("nothing") << QString() << QString() << false;
     QTest::newRow("note only") << QStringLiteral("SHA-256, no symbols") << "SHA-256, no symbols"
-                               << false;
-    QTest::newRow("note with tabs") << QStringLiteral("a\t\tb") << "a\t\tb" << false;
-    QTest::newRow("field only") << field(banking) << QString() << true;
-    QTest::newRow("note and field") << "len=12\t" + field(cut) << "len=12" << true;
-    QTest::newRow("empty piece before the field") << "x\t\t" + field(cut) << "x\t" << true;
-    QTest::newRow("field before the note is a note")
-        << field(cut) + "\tlater" << QString(field(cut) + "\tlater") << false;
+                               << QString() << false << QString();
+    QTest::newRow("note with tabs")
+        << QStringLiteral("a\t\tb") << "a\t\tb" << QString() << false << QString();
+    QTest::newRow("field only") << field(banking) << QString() << banking.description() << false
+                                << QString();
+    QTest::newRow("note and field")
+        << "len=12\t" + field(cut) << "len=12" << cut.description() << false << QString();
+    QTest::newRow("empty piece before the field")
+        << "x\t\t" + field(cut) << "x\t" << cut.description() << false << QString();
+    QTest::newRow("unreadable field kept") << QStringLiteral("n\t\u00a7\u00a7varnik hash=SHA-3")
+                                           << "n" << QString() << true << QString();
+    QTest::newRow("a field with no mode is unreadable")
+        << QString(field(cut)).replace(QStringLiteral("mode=all"), QStringLiteral("mode=none"))
+        << QString() << QString() << true << QString();
+    // A note written after the field by hand keeps the password the field makes; a save puts
+    // the note first, where the writer keeps it.
+    QTest::newRow("note after the field")
+        << field(cut) + "\tlater"
+        << "later" << cut.description() << false << "later\t" + field(cut);
+    // An unreadable field stays where it was, with the note after it: moved to the line's end it
+    // would lose its trailing white space, and could then read as settings.
+    QTest::newRow("unreadable field, then a note") << field(cut) + QStringLiteral(u"\u0085\tlater")
+                                                   << QString() << QString() << true << QString();
+    QTest::newRow("notes around the field")
+        << "before\t" + field(cut) + "\tafter"
+        << "before\tafter" << cut.description() << false << "before\tafter\t" + field(cut);
+    QTest::newRow("the last of two fields") << field(banking) + "\t" + field(cut) << field(banking)
+                                            << cut.description() << false << QString();
 }
 
-// The note keeps every character, and a field replaced or dropped leaves it as it was.
+// The line's rest is read into its note and its settings, and a save writes both back.
 void TestNodeSettings::splitsNoteAndField()
 {
     QFETCH(QString, rest);
     QFETCH(QString, note);
-    QFETCH(bool, hasField);
+    QFETCH(QString, own);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, rewritten);
 
-    QCOMPARE(NodeSettings::noteOf(rest), note);
-    QCOMPARE(!NodeSettings::fieldOf(rest).isEmpty(), hasField);
-    QCOMPARE(NodeSettings::noteOf(NodeSettings::restWith(rest, banking)), note);
-    QCOMPARE(NodeSettings::restWith(rest, std::nullopt), note);
-    QCOMPARE(NodeSettings::fieldOf(NodeSettings::restWith(rest, cut)), field(cut));
+    const QByteArray line = "A\t" + rest.toLatin1() + "\n";
+    const std::unique_ptr<TreeNode> root = parsed(line);
+    const TreeNode *a = root->childAt(0);
+    QCOMPARE(a->note(), note);
+    QCOMPARE(ownOf(*a), own);
+    QCOMPARE(!a->settings().unreadableField.isEmpty(), unreadable);
+    QCOMPARE(written(*root),
+        rewritten.isEmpty() ? line : QByteArray("A\t" + rewritten.toLatin1() + "\n"));
 }
 
 void TestNodeSettings::fileKeepsEveryByte_data()
@@ -102,17 +138,16 @@ void TestNodeSettings::fileKeepsEveryByte_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("settingsOfB");
 
-    const QByteArray custom = siteSettings(QStringLiteral("SHA-1"),
-        selection(Custom, QStringLiteral(u"\t\n\r\\ \u00e9\u00a0\u0000x")), 3)
-                                  .toField()
-                                  .toLatin1();
+    const QByteArray custom
+        = field(siteSettings(QStringLiteral("SHA-1"),
+                    selection(Custom, QStringLiteral(u"\t\n\r\\ \u00e9\u00a0\u0000x")), 3))
+              .toLatin1();
     QTest::newRow("before own settings")
         << QByteArray("A\tSHA-256, no symbols\n    B\tlen=12\n    C\thash: md5\n") << QString();
     QTest::newRow("field without a note")
         << QByteArray("A\n    B\t" + field(cut).toLatin1() + "\n") << cut.description();
-    const QByteArray escaped = siteSettings(
-        QStringLiteral("SHA-1"), selection(Custom, QStringLiteral(u"\\ \u00e9\u00a0x")), 4)
-                                   .toField()
+    const QByteArray escaped = field(siteSettings(QStringLiteral("SHA-1"),
+                                         selection(Custom, QStringLiteral(u"\\ \u00e9\u00a0x")), 4))
                                    .toLatin1();
     QTest::newRow("note and custom set") << QByteArray("A\n    B\tnote\t" + escaped + "\n")
                                          << QStringLiteral("SHA-1, 5 characters, first 4");
@@ -133,8 +168,7 @@ void TestNodeSettings::fileKeepsEveryByte()
     QCOMPARE(written(*root), bytes);
     const TreeNode *b = find(root.get(), QStringLiteral("B"));
     QVERIFY(b);
-    const std::optional<SiteSettings> own = NodeSettings::ownSettings(*b);
-    QCOMPARE(own ? own->description() : QString(), settingsOfB);
+    QCOMPARE(ownOf(*b), settingsOfB);
 }
 
 void TestNodeSettings::settingsInForce_data()
@@ -172,14 +206,26 @@ void TestNodeSettings::settingsInForce()
     QCOMPARE(inForce.settings ? inForce.settings->description() : QString(), description);
 }
 
-void TestNodeSettings::unreadableFieldsAreListed()
+// The start warning names each string whose field cannot be read, and each with a note after
+// its field, in the order of the file.
+void TestNodeSettings::oddFieldsAreReported()
 {
-    const std::unique_ptr<TreeNode> root = parsed("A\t\xa7\xa7varnik\n    B\t"
-        + field(cut).toLatin1() + "\n    C\tnote\t\xa7\xa7varnik hash=MD5 x\nD\t\xa7\xa7 x\n");
-    QStringList names;
-    for (const TreeNode *node : NodeSettings::unreadable(*root))
-        names << node->value(0).toString();
-    QCOMPARE(names, QStringList({"A", "C"}));
+    ReadingReport report;
+    parsed("A\t\xa7\xa7varnik\n    B\t" + field(cut).toLatin1()
+            + "\n    C\tnote\t\xa7\xa7varnik hash=MD5 x\n" + "D\t\xa7\xa7 x\nE\t"
+            + field(cut).toLatin1() + "\tmy note\n",
+        &report);
+    const QString text = report.text();
+    QVERIFY2(text.contains(QStringLiteral("The own settings on the line of \"A\", \"C\" in "
+                                          "varnikstrings.txt cannot be read")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("The line of \"E\" in varnikstrings.txt has a note "
+                                          "after its own settings")),
+        qPrintable(text));
+
+    ReadingReport clean;
+    parsed("A\t" + field(cut).toLatin1() + "\n    B\tnote\n", &clean);
+    QVERIFY(clean.isEmpty());
 }
 
 void TestNodeSettings::modelShowsAndChangesSettings()
@@ -190,8 +236,7 @@ void TestNodeSettings::modelShowsAndChangesSettings()
     QCOMPARE(bank.data(Qt::ToolTipRole).toString(), QStringLiteral("pin in the drawer"));
 
     QSignalSpy changed(&model, &TreeModel::dataChanged);
-    QVERIFY(model.setRestOfLine(
-        bank, NodeSettings::restWith(model.nodeForIndex(bank)->restOfLine(), cut)));
+    QVERIFY(model.setNodeSettings(bank, NodeSettings {cut, QString()}));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(bank.data(TreeModel::OwnSettingsRole).toString(), cut.description());
     for (const int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)}) {

@@ -1,5 +1,6 @@
 // A string's name, a note or a file name shows as the text it is in every message and tool tip:
 // markup in it draws nothing, and an image it names is never loaded.
+#include "core/filesnapshot.h"
 #include "core/readingreport.h"
 #include "gui/filequestions.h"
 #include "gui/helppages.h"
@@ -205,7 +206,7 @@ QString TestPlainText::showOn(Surface surface, const QString &text, const QStrin
     case Surface::LeadsElsewhere:
         return messageShown([&] {
             FileQuestions::confirmOverwrite(nullptr, FileQuestions::File::Strings,
-                QStringLiteral("varnikstrings.txt"), StringsFileState::Risk::Redirected, text,
+                StringsFile::name, FileSnapshot::Risk::Redirected, text,
                 StringsFile::pathIn(folder));
         });
     case Surface::StartWarning:

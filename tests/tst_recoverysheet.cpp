@@ -6,6 +6,7 @@
 #include "core/sitesettings.h"
 #include "model/nodesettings.h"
 #include "model/recoverysheet.h"
+#include "model/settingsfield.h"
 #include "model/stringsfile.h"
 #include "selections.h"
 
@@ -203,7 +204,7 @@ void TestRecoverySheet::treeWithNotesAndOwnSettings()
     own.hashIndex = 7;
     own.selection = selection(Grouped, {}, Lower | Digits);
     own.length = 12;
-    const QString lines = QStringLiteral("Banking\t") + own.toField()
+    const QString lines = QStringLiteral("Banking\t") + SettingsField::write(own)
         + QStringLiteral(
             "\n    bank.example\talice\nMail\n    Old\tnote\t\u00a7\u00a7varnik hash=X\n");
     const std::unique_ptr<TreeNode> root = StringsFile::parse(lines);

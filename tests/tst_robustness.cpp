@@ -1,6 +1,7 @@
 // Bad input and faults: huge or broken files, a save killed half-way, and secrets that must not
 // leak. The program keeps running and what the user saved stays readable.
 #include "capturedoutput.h"
+#include "choosecharacterset.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
@@ -268,13 +269,11 @@ void TestRobustness::badSettingsFile_data()
 
     const CharacterSetSelection defaults;
     CharacterSetSelection customMegabyte = defaults;
-    customMegabyte.allSelected = false;
-    customMegabyte.customSelected = true;
+    customMegabyte.mode = CharacterSetSelection::Mode::Custom;
     // The dialog's line edit keeps the toolkit's limit of 32767 characters.
     customMegabyte.customCharacterSet = QString(32767, u'k');
     CharacterSetSelection hexUpper = defaults;
-    hexUpper.allSelected = false;
-    hexUpper.hexUppercaseSelected = true;
+    hexUpper.mode = CharacterSetSelection::Mode::HexUppercase;
 
     QTest::newRow("random bytes") << randomBytes(4711, 4096) << 0 << defaults;
     QTest::newRow("random bytes after the keys")
@@ -324,8 +323,7 @@ void TestRobustness::badSettingsFile()
     QVERIFY(writeAll(path, bytes));
 
     CharacterSetSelection chosen;
-    chosen.allSelected = false;
-    chosen.groupedSelected = true;
+    chosen.mode = CharacterSetSelection::Mode::Grouped;
     chosen.groupNum = false;
     chosen.customCharacterSet = QStringLiteral("a,b;c=\"d\"");
     {
@@ -337,7 +335,7 @@ void TestRobustness::badSettingsFile()
         QCOMPARE(fileBytes(path), bytes);
 
         hashes->setCurrentIndex(12);
-        dialog->setCharacterSetSelection(chosen);
+        chooseCharacterSet(window, chosen);
         const QList<ModalWatcher::Box> boxes = runCommand(window, "actionSaveSettings");
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().title, QStringLiteral("Settings Saved"));
@@ -373,8 +371,7 @@ void TestRobustness::saveReplacesUnreadableSettingsFile()
 
     SettingsFile::Values values;
     values.hashIndex = 11;
-    values.selection.allSelected = false;
-    values.selection.customSelected = true;
+    values.selection.mode = CharacterSetSelection::Mode::Custom;
     values.selection.customCharacterSet = QStringLiteral("[x]=y;z");
     QVERIFY(SettingsFile::save(path, values));
     QCOMPARE(entriesOf(dir.path()), QStringList {settingsName});

@@ -36,7 +36,7 @@ struct SavePath
 {
     QString fileName;
     QByteArray before;
-    std::function<bool(const QString &)> save;
+    std::function<SaveResult(const QString &)> save;
 };
 
 SavePath savePath(const QString &name)
@@ -215,7 +215,7 @@ void TestSaveKeepsFile::newFileIsPrivate()
     QTemporaryDir dir;
     const QString name = dir.filePath(saving.fileName);
     const mode_t umask = ::umask(0);
-    const bool saved = saving.save(name);
+    const bool saved = saving.save(name).saved;
     ::umask(umask);
     QVERIFY(saved);
     QCOMPARE(modeOf(name), mode_t(0600));
@@ -310,7 +310,7 @@ void TestSaveKeepsFile::takenNewName()
         AsPlainUser plain;
         if (!plain.isActive())
             QSKIP("This process could not give up its rights over other users' files");
-        saved = saving.save(name);
+        saved = bool(saving.save(name));
     }
 
     QCOMPARE(readAll(victim), victimBytes);

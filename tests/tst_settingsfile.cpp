@@ -1,4 +1,5 @@
 // The settings file: what each ini file gives, the round trip, and what the window does with it.
+#include "choosecharacterset.h"
 #include "core/settingsfile.h"
 #include "gui/charactersetsettings.h"
 #include "gui/mainwindow.h"
@@ -81,9 +82,9 @@ void TestSettingsFile::load_data()
         "GroupNumSelected=\nGroupSpecial1Selected=yes\nGroupSpecial2Selected=False\n")
                                     << 0 << flags;
 
-    QTest::newRow("several modes are passed on")
+    QTest::newRow("several modes: the last key wins")
         << QByteArray("[General]\nCharacterGroupedSelected=true\nCharactersCustomSelected=true\n")
-        << 0 << modes(true, true, false, false, true);
+        << 0 << selection(Custom);
 
     CharacterSetSelection commas = defaults;
     commas.customCharacterSet = QStringLiteral("a,b,c");
@@ -177,7 +178,7 @@ void TestSettingsFile::customTextRoundTrip()
     const QString path = dir.filePath(QStringLiteral("varnik.ini"));
     SettingsFile::Values values;
     values.hashIndex = 13;
-    values.selection = modes(false, false, false, false, true);
+    values.selection = selection(Custom);
     values.selection.groupSpecial3 = false;
     values.selection.customCharacterSet = text;
     QVERIFY(SettingsFile::save(path, values));
@@ -194,7 +195,7 @@ void TestSettingsFile::windowAppliesFile_data()
     QTest::addColumn<CharacterSetSelection>("dialog");
     QTest::addColumn<int>("count");
 
-    CharacterSetSelection grouped = modes(false, true, false, false, false);
+    CharacterSetSelection grouped = selection(Grouped);
     grouped.groupAlphaUppercase = false;
     grouped.groupSpecial4 = false;
     QTest::newRow("index outside the list") << QByteArray("[General]\nSelectedHashfunction=14\n")
@@ -202,7 +203,7 @@ void TestSettingsFile::windowAppliesFile_data()
     QTest::newRow("several modes: last wins")
         << QByteArray("[General]\nSelectedHashfunction=4\nCharacterGroupedSelected=true\n"
                       "CharactersHexLowercaseSelected=true\n")
-        << 4 << modes(false, false, true, false, false) << 16;
+        << 4 << selection(HexLowercase) << 16;
     // "All" is set unless the file says otherwise; the count is the later mode's.
     QTest::newRow("all by default, then grouped")
         << QByteArray("[General]\nCharacterGroupedSelected=true\n"
@@ -323,13 +324,13 @@ void TestSettingsFile::modeKeysDerive()
 void TestSettingsFile::windowSavesAndRestores()
 {
     QTemporaryDir dir;
-    CharacterSetSelection chosen = modes(false, false, false, false, true);
+    CharacterSetSelection chosen = selection(Custom);
     chosen.groupNum = false;
     chosen.customCharacterSet = QStringLiteral(" a,b;c=\"d\"\\ é ");
     {
         MainWindow window(dir.path(), nullptr);
         window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"))->setCurrentIndex(11);
-        window.characterSetDialog()->setCharacterSetSelection(chosen);
+        chooseCharacterSet(window, chosen);
         window.findChild<QAction *>(QStringLiteral("clearClipboardAction"))->trigger();
         ModalWatcher watcher;
         window.findChild<QAction *>(QStringLiteral("actionSaveSettings"))->trigger();
@@ -396,8 +397,10 @@ void TestSettingsFile::saveFailureIsReported()
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error"));
-    QCOMPARE(
-        watcher.boxes[0].text, QStringLiteral("The settings could not be saved to varnik.ini!"));
+    // The system's reason follows, as after a failed save of the strings.
+    const QString failed = QStringLiteral("The settings could not be saved to varnik.ini!\n");
+    QVERIFY2(watcher.boxes[0].text.startsWith(failed), qPrintable(watcher.boxes[0].text));
+    QVERIFY(!watcher.boxes[0].text.sliced(failed.size()).trimmed().isEmpty());
     QCOMPARE(readAll(dir.filePath(QStringLiteral("varnik.ini"))), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"varnik.ini"});
 }
@@ -528,7 +531,7 @@ void TestSettingsFile::stringsFileAloneIsTold()
     if (!saved)
         return;
     QCOMPARE(SettingsFile::load(ini).hashIndex, 0);
-    QVERIFY(SettingsFile::load(ini).selection.allSelected);
+    QCOMPARE(SettingsFile::load(ini).selection.mode, CharacterSetSelection::Mode::All);
     // The next start does not ask again.
     MainWindow next(dir.path(), nullptr);
     ModalWatcher again;

@@ -94,8 +94,8 @@ QString dumpWithNotes(const TreeNode *node)
     for (int row = 0; row < node->countChildren(); ++row) {
         const TreeNode *child = node->childAt(row);
         QString part = child->value(0).toString();
-        if (!child->restOfLine().isEmpty())
-            part += u'#' + child->restOfLine();
+        if (!child->note().isEmpty())
+            part += u'#' + child->note();
         if (child->countChildren() > 0)
             part += u'{' + dumpWithNotes(child) + u'}';
         parts << part;

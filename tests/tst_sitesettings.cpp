@@ -1,6 +1,7 @@
 // The field that keeps a string's own settings in the strings file.
 #include "core/hashcatalogue.h"
 #include "core/sitesettings.h"
+#include "model/settingsfield.h"
 #include "selections.h"
 
 #include <QTest>
@@ -8,15 +9,6 @@
 Q_DECLARE_METATYPE(SiteSettings)
 
 namespace {
-
-SiteSettings settings(const QString &hash, const CharacterSetSelection &chosen, int length = 0)
-{
-    SiteSettings result;
-    result.hashIndex = int(HashCatalogue::names().indexOf(hash));
-    result.selection = chosen;
-    result.length = length;
-    return result;
-}
 
 QString latin1Range(char16_t first, char16_t last)
 {
@@ -49,7 +41,7 @@ void TestSiteSettings::writesTheDocumentedForm()
 {
     const SiteSettings value = siteSettings(QStringLiteral("SHA-256"),
         selection(Grouped, QStringLiteral("a b\\"), Lower | Upper | Digits), 12);
-    QCOMPARE(value.toField(),
+    QCOMPARE(SettingsField::write(value),
         QStringLiteral(u"\u00a7\u00a7varnik hash=SHA-256 mode=grouped groups=1110000 length=12 "
                        u"set=a\\x20b\\\\"));
 }
@@ -57,23 +49,22 @@ void TestSiteSettings::writesTheDocumentedForm()
 void TestSiteSettings::roundTrip_data()
 {
     QTest::addColumn<SiteSettings>("value");
-    QTest::newRow("all printable, MD2, whole") << settings("MD2", selection(All));
+    QTest::newRow("all printable, MD2, whole") << siteSettings("MD2", selection(All));
     QTest::newRow("letters and digits, SHA-256, 12")
-        << settings("SHA-256", selection(Grouped, QString(), Lower | Upper | Digits), 12);
+        << siteSettings("SHA-256", selection(Grouped, QString(), Lower | Upper | Digits), 12);
     QTest::newRow("hex lower, WHIRLPOOL, longest cut")
-        << settings("WHIRLPOOL", selection(HexLowercase), SiteSettings::maxLength);
-    QTest::newRow("hex upper, one character") << settings("Tiger", selection(HexUppercase), 1);
-    QTest::newRow("no mode") << settings("MD5", selection(NoMode));
+        << siteSettings("WHIRLPOOL", selection(HexLowercase), SiteSettings::maxLength);
+    QTest::newRow("hex upper, one character") << siteSettings("Tiger", selection(HexUppercase), 1);
     QTest::newRow("custom, every Latin-1 unit")
-        << settings("SHA-512", selection(Custom, latin1Range(0, 0xff)), 8);
+        << siteSettings("SHA-512", selection(Custom, latin1Range(0, 0xff)), 8);
     QTest::newRow("custom, white space at both ends")
-        << settings("SHA-1", selection(Custom, QStringLiteral(" \t\r\n\u00a0x\u0085 ")));
-    QTest::newRow("custom, escapes spelled out") << settings(
+        << siteSettings("SHA-1", selection(Custom, QStringLiteral(" \t\r\n\u00a0x\u0085 ")));
+    QTest::newRow("custom, escapes spelled out") << siteSettings(
         "SHA-1", selection(Custom, QStringLiteral("\\x41\\u0041\\\\ \u00a7\u00a7varnik")));
     QTest::newRow("custom, above Latin-1")
-        << settings("RIPEMD-160", selection(Custom, QStringLiteral(u"\u20ac\u0100\uffff")));
+        << siteSettings("RIPEMD-160", selection(Custom, QStringLiteral(u"\u20ac\u0100\uffff")));
     QTest::newRow("grouped set kept beside a custom one")
-        << settings("SHA-384", selection(Grouped, QStringLiteral("xyz"), Special2 | Special4));
+        << siteSettings("SHA-384", selection(Grouped, QStringLiteral("xyz"), Special2 | Special4));
 }
 
 // The field is one piece of a line: no tab, line end, NUL or outer white space that the reader
@@ -81,15 +72,15 @@ void TestSiteSettings::roundTrip_data()
 void TestSiteSettings::roundTrip()
 {
     QFETCH(SiteSettings, value);
-    const QString field = value.toField();
+    const QString field = SettingsField::write(value);
     for (const QChar character : field)
         QVERIFY2(character.unicode() > 0x20 || character == u' ', qPrintable(field));
     QCOMPARE(field.trimmed(), field);
-    QVERIFY(SiteSettings::isField(field));
-    const std::optional<SiteSettings> read = SiteSettings::fromField(field);
+    QVERIFY(SettingsField::isField(field));
+    const std::optional<SiteSettings> read = SettingsField::read(field);
     QVERIFY(read);
     QVERIFY(*read == value);
-    QCOMPARE(read->toField(), field);
+    QCOMPARE(SettingsField::write(*read), field);
 }
 
 void TestSiteSettings::notesAreNotSettings_data()
@@ -108,23 +99,26 @@ void TestSiteSettings::notesAreNotSettings_data()
 void TestSiteSettings::notesAreNotSettings()
 {
     QFETCH(QString, note);
-    QVERIFY(!SiteSettings::isField(note));
-    QVERIFY(!SiteSettings::fromField(note));
+    QVERIFY(!SettingsField::isField(note));
+    QVERIFY(!SettingsField::read(note));
 }
 
 void TestSiteSettings::malformedFieldsAreRejected_data()
 {
     QTest::addColumn<QString>("field");
-    const QString good = settings("SHA-256", selection(Custom, QStringLiteral("ab")), 12).toField();
-    QVERIFY(SiteSettings::fromField(good));
+    const QString good = SettingsField::write(
+        siteSettings("SHA-256", selection(Custom, QStringLiteral("ab")), 12));
+    QVERIFY(SettingsField::read(good));
     const auto changed = [&](const QString &from, const QString &to) {
         QString text = good;
         return text.replace(from, to);
     };
-    QTest::newRow("marker alone") << SiteSettings::fieldMarker;
+    QTest::newRow("marker alone") << SettingsField::marker;
     QTest::newRow("unknown hash") << changed("SHA-256", "SHA-3");
     QTest::newRow("hash by index") << changed("SHA-256", "9");
     QTest::newRow("unknown mode") << changed("mode=custom", "mode=symbols");
+    // The writer never writes it: a string goes by the settings above rather than by no set.
+    QTest::newRow("no mode") << changed("mode=custom", "mode=none");
     QTest::newRow("short groups") << changed("groups=1111111", "groups=111111");
     QTest::newRow("group not a bit") << changed("groups=1111111", "groups=1111112");
     QTest::newRow("zero length") << changed("length=12", "length=0");
@@ -136,8 +130,7 @@ void TestSiteSettings::malformedFieldsAreRejected_data()
     QTest::newRow("unknown key") << good + QStringLiteral(" counter=2");
     QTest::newRow("missing key") << changed(" length=12", QString());
     QTest::newRow("two spaces") << changed(" set=", "  set=");
-    QTest::newRow("newer version")
-        << changed(SiteSettings::fieldMarker, SiteSettings::fieldMarker + u'2');
+    QTest::newRow("newer version") << changed(SettingsField::marker, SettingsField::marker + u'2');
     QTest::newRow("lone backslash") << good + QStringLiteral("\\");
     QTest::newRow("unknown escape") << good + QStringLiteral("\\n");
     QTest::newRow("short hex escape") << good + QStringLiteral("\\x4");
@@ -151,8 +144,8 @@ void TestSiteSettings::malformedFieldsAreRejected_data()
 void TestSiteSettings::malformedFieldsAreRejected()
 {
     QFETCH(QString, field);
-    QVERIFY(SiteSettings::isField(field));
-    QVERIFY(!SiteSettings::fromField(field));
+    QVERIFY(SettingsField::isField(field));
+    QVERIFY(!SettingsField::read(field));
 }
 
 void TestSiteSettings::bounds_data()
@@ -160,37 +153,38 @@ void TestSiteSettings::bounds_data()
     QTest::addColumn<SiteSettings>("value");
     QTest::addColumn<bool>("withinBounds");
 
-    QTest::newRow("whole password") << settings("MD2", selection(All)) << true;
-    QTest::newRow("a cut of 4") << settings("MD2", selection(All), 4) << true;
-    QTest::newRow("a cut of 3") << settings("MD2", selection(All), 3) << false;
+    QTest::newRow("whole password") << siteSettings("MD2", selection(All)) << true;
+    QTest::newRow("a cut of 4") << siteSettings("MD2", selection(All), 4) << true;
+    QTest::newRow("a cut of 3") << siteSettings("MD2", selection(All), 3) << false;
     QTest::newRow("a cut of 1, set a")
-        << settings("MD2", selection(Custom, QStringLiteral("a")), 1) << false;
+        << siteSettings("MD2", selection(Custom, QStringLiteral("a")), 1) << false;
     QTest::newRow("two different characters")
-        << settings("MD2", selection(Custom, QStringLiteral("aaaaaaaaab"))) << true;
+        << siteSettings("MD2", selection(Custom, QStringLiteral("aaaaaaaaab"))) << true;
     QTest::newRow("one character repeated")
-        << settings("MD2", selection(Custom, QStringLiteral("aaaa"))) << false;
+        << siteSettings("MD2", selection(Custom, QStringLiteral("aaaa"))) << false;
     QTest::newRow("space and Latin-1 letters")
-        << settings("MD2", selection(Custom, QStringLiteral(u" \u00e9\u00a0\u00ff"))) << true;
-    QTest::newRow("NUL") << settings("MD2", selection(Custom, QStringLiteral(u"ab\u0000")))
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u" \u00e9\u00a0\u00ff"))) << true;
+    QTest::newRow("NUL") << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u0000")))
                          << false;
-    QTest::newRow("CR and LF") << settings("MD2", selection(Custom, QStringLiteral("ab\r\n")))
+    QTest::newRow("CR and LF") << siteSettings("MD2", selection(Custom, QStringLiteral("ab\r\n")))
                                << false;
-    QTest::newRow("C1 control") << settings("MD2", selection(Custom, QStringLiteral(u"ab\u0085")))
+    QTest::newRow("C1 control") << siteSettings(
+        "MD2", selection(Custom, QStringLiteral(u"ab\u0085")))
                                 << false;
     QTest::newRow("soft hyphen, a format character")
-        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u00ad"))) << false;
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u00ad"))) << false;
     QTest::newRow("right-to-left override")
-        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u202e"))) << false;
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u202e"))) << false;
     QTest::newRow("lone surrogate")
-        << settings("MD2", selection(Custom, QString(QChar(0xd800)) + QStringLiteral("ab")))
+        << siteSettings("MD2", selection(Custom, QString(QChar(0xd800)) + QStringLiteral("ab")))
         << false;
     QTest::newRow("beyond Latin-1")
-        << settings("MD2", selection(Custom, QStringLiteral(u"ab\u20ac"))) << false;
+        << siteSettings("MD2", selection(Custom, QStringLiteral(u"ab\u20ac"))) << false;
     // The custom text counts only in custom mode, yet it is written into the field too.
     QTest::newRow("one custom character in grouped mode")
-        << settings("MD2", selection(Grouped, QStringLiteral("a"), Digits)) << true;
+        << siteSettings("MD2", selection(Grouped, QStringLiteral("a"), Digits)) << true;
     QTest::newRow("a control character in grouped mode")
-        << settings("MD2", selection(Grouped, QStringLiteral("\t"), Digits)) << false;
+        << siteSettings("MD2", selection(Grouped, QStringLiteral("\t"), Digits)) << false;
 }
 
 // Own settings that would make a one-letter password, or one a user cannot see or type, are no

@@ -7,13 +7,16 @@
 #include "gui/sitesettingsdialog.h"
 #include "gui/stringdelegate.h"
 #include "modalwatcher.h"
+#include "model/settingsfield.h"
 #include "selections.h"
 #include "testfiles.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +68,9 @@ private slots:
     void undoAndRedo();
     void saveSettingsKeepsTheGlobalChoice();
     void unreadableSettingsAreReported();
+    void hashOutsideTheListAfterOwnSettings();
+    void ownSettingsNeedAHashFunction();
+    void namesShowAsWritten();
     void settingsOutOfBoundsAreReported_data();
     void settingsOutOfBoundsAreReported();
     void dialogTakesOnlySettingsWithinBounds();
@@ -222,7 +228,7 @@ void TestSiteSettingsWindow::saveSettingsKeepsTheGlobalChoice()
 void TestSiteSettingsWindow::unreadableSettingsAreReported()
 {
     const QByteArray bytes = "Banking\t"
-        + SiteSettings {sha256, lettersAndDigits, 0}.toField().toLatin1()
+        + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
         + "\n    Bank A\tnote\t\xa7\xa7varnik hash=SHA-3\n";
     QVERIFY(writeAll(StringsFile::pathIn(dir->path()), bytes));
     WindowFixture fixture(dir->path());
@@ -240,6 +246,105 @@ void TestSiteSettingsWindow::unreadableSettingsAreReported()
     QCOMPARE(passwordAt(fixture, {0, 0}),
         Derivation::derive("Bank A", master, sha256, lettersAndDigits).text);
     QCOMPARE(fixture.saved(), bytes);
+}
+
+// A settings file of a later version names a function outside the list: the box shows none. A
+// string with own settings shows its own function for a while, and leaves the global choice as it
+// was: a plain string warns, the quit question asks nothing and Save Settings keeps the number.
+void TestSiteSettingsWindow::hashOutsideTheListAfterOwnSettings()
+{
+    const QString settingsPath = SettingsFile::pathIn(dir->path());
+    const QByteArray laterVersion = "[General]\nSelectedHashfunction=14\n";
+    QVERIFY(writeAll(settingsPath, laterVersion));
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()),
+        "Mail\nBanking\t"
+            + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1() + "\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    auto *box = fixture.window.findChild<QComboBox *>(QStringLiteral("qcbHashAlgo"));
+    QCOMPARE(box->currentIndex(), -1);
+
+    fixture.setCurrent(fixture.at({1}));
+    QCOMPARE(box->currentIndex(), sha256);
+    QVERIFY(!box->isEnabled());
+    fixture.setCurrent(fixture.at({0}));
+    QCOMPARE(box->currentIndex(), -1);
+    QVERIFY(box->isEnabled());
+
+    fixture.window.findChild<QLineEdit *>(QStringLiteral("qlePassword"))->setText(master);
+    {
+        ModalWatcher watcher;
+        fixture.window.findChild<QPushButton *>(QStringLiteral("qpbMakeVarnik"))->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text,
+            QStringLiteral("The currently selected Hash function isn't recognized!"));
+    }
+    QVERIFY(fixture.window.findChild<QPlainTextEdit *>(QStringLiteral("qteVarnikPassword"))
+                ->toPlainText()
+                .isEmpty());
+
+    // Nothing was chosen: closing asks nothing, and the window closes.
+    {
+        ModalWatcher watcher;
+        QVERIFY(fixture.window.close());
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+    QVERIFY(fixture.showActive());
+    fixture.setCurrent(fixture.at({1}));
+    fixture.setCurrent(fixture.at({0}));
+    ModalWatcher watcher;
+    fixture.action("actionSaveSettings")->trigger();
+    QCOMPARE(SettingsFile::load(settingsPath).hashIndex, 14);
+}
+
+// With no global function chosen, own settings start without one, and OK waits for a choice:
+// the field never holds an empty hash.
+void TestSiteSettingsWindow::ownSettingsNeedAHashFunction()
+{
+    QVERIFY(writeAll(SettingsFile::pathIn(dir->path()), "[General]\nSelectedHashfunction=14\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    bool okWithoutHash = true;
+    QString above;
+    setSettings(fixture, {0}, [&okWithoutHash, &above](QWidget *modal) {
+        auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
+        above = dialog->aboveButton()->text();
+        dialog->ownButton()->setChecked(true);
+        QCOMPARE(dialog->hashBox()->currentIndex(), -1);
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        okWithoutHash = ok->isEnabled();
+        dialog->hashBox()->setCurrentIndex(sha256);
+        ok->click();
+    });
+    QVERIFY(!okWithoutHash);
+    QVERIFY2(above.startsWith(QStringLiteral("&Use the global settings (no hash function, ")),
+        qPrintable(above));
+    const QByteArray saved = fixture.saved();
+    QVERIFY2(!saved.contains("hash= "), saved.constData());
+    QVERIFY2(saved.startsWith("Mail\tSHA-256, no symbols\t\xa7\xa7varnik hash=SHA-256 "),
+        saved.constData());
+}
+
+// A "&" in a string's name is part of it, not a mnemonic.
+void TestSiteSettingsWindow::namesShowAsWritten()
+{
+    QVERIFY(writeAll(StringsFile::pathIn(dir->path()),
+        "R&D team\t" + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
+            + "\n    Lab\n"));
+    WindowFixture fixture(dir->path());
+    QVERIFY(fixture.showActive());
+    QString shown;
+    setSettings(fixture, {0, 0}, [&shown](QWidget *modal) {
+        auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
+        // What the user sees: each "&&" one "&", a single "&" only a mnemonic's mark.
+        shown = dialog->aboveButton()->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&');
+        shown.replace(u'\x01', u'&');
+        dialog->reject();
+    });
+    QCOMPARE(shown,
+        QStringLiteral("Use the settings of \"R&D team\" (%1)")
+            .arg(SiteSettings {sha256, lettersAndDigits, 0}.description()));
 }
 
 void TestSiteSettingsWindow::settingsOutOfBoundsAreReported_data()
@@ -260,8 +365,8 @@ void TestSiteSettingsWindow::settingsOutOfBoundsAreReported()
 {
     QFETCH(QByteArray, field);
     const QByteArray bytes = "Banking\t"
-        + SiteSettings {sha256, lettersAndDigits, 0}.toField().toLatin1() + "\n    Bank A\t" + field
-        + "\n";
+        + SettingsField::write(SiteSettings {sha256, lettersAndDigits, 0}).toLatin1()
+        + "\n    Bank A\t" + field + "\n";
     QVERIFY(writeAll(StringsFile::pathIn(dir->path()), bytes));
     WindowFixture fixture(dir->path());
     QVERIFY(fixture.showActive());

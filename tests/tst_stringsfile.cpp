@@ -61,21 +61,8 @@ QByteArray loadAndSave(const QByteArray &bytes, QString *firstValue = nullptr)
     return written(model.rootNode());
 }
 
-// Root "h" with A{a}, B, C.
-std::unique_ptr<TreeNode> makeFixture()
-{
-    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
-    root->insertChildNodes(0, 3, 1);
-    root->childAt(0)->setValue(0, QStringLiteral("A"));
-    root->childAt(1)->setValue(0, QStringLiteral("B"));
-    root->childAt(2)->setValue(0, QStringLiteral("C"));
-    root->childAt(0)->insertChildNodes(0, 1, 1);
-    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
-    return root;
-}
-
 // The risk that a save with the first state would see in a file found as the second.
-StringsFileState::Risk risk(const StringsFileState &known, const StringsFileState &onDisk)
+FileSnapshot::Risk risk(const FileSnapshot &known, const FileSnapshot &onDisk)
 {
     return known.riskOfOverwriting(onDisk);
 }
@@ -119,12 +106,11 @@ void TestStringsFile::readKeepsEveryByte()
 
     const StringsFile::Reading reading = StringsFile::read(path);
     QCOMPARE(dumpChildren(reading.root.get()), QString::fromUtf16(u"A\r{\u00E9}"));
-    QCOMPARE(reading.root->childAt(0)->restOfLine(), QStringLiteral("x"));
+    QCOMPARE(reading.root->childAt(0)->note(), QStringLiteral("x"));
     QCOMPARE(reading.root->countValues(), 1);
     QCOMPARE(written(*reading.root), QByteArray("A\r\tx\n    \xE9\n"));
     // The bytes past the NUL are in the file, not in the tree.
-    QCOMPARE(
-        risk(reading.state, StringsFile::stateOf(path)), StringsFileState::Risk::UnreadStrings);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), FileSnapshot::Risk::UnreadContent);
 }
 
 void TestStringsFile::readsAnEditorsUtf8_data()
@@ -169,7 +155,7 @@ void TestStringsFile::readsAnEditorsUtf8()
     QVERIFY(writeAll(path, bytes));
     const StringsFile::Reading reading = StringsFile::read(path);
     QCOMPARE(dumpChildren(reading.root.get()), tree);
-    QCOMPARE(reading.root->childAt(0)->restOfLine(), restOfFirst);
+    QCOMPARE(restOfLine(*reading.root->childAt(0)), restOfFirst);
     QCOMPARE(reading.report.text().contains(QStringLiteral("was saved as UTF-8")), readAsUtf8);
     if (readAsUtf8)
         QCOMPARE(written(*reading.root),
@@ -384,23 +370,23 @@ void TestStringsFile::statesAgree_data()
 void TestStringsFile::statesAgree()
 {
     QFETCH(QByteArray, bytes);
-    using Risk = StringsFileState::Risk;
+    using Risk = FileSnapshot::Risk;
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
     QVERIFY(writeAll(path, bytes));
     const StringsFile::Reading reading = StringsFile::read(path);
-    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::None);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), Risk::None);
 
     // The bytes are the writer's own layout, so a save writes them again: each state knows the
     // file that the other one left.
-    StringsFileState saved;
-    QString error;
-    QVERIFY2(StringsFile::save(path, *reading.root, &saved, &error), qPrintable(error));
+    FileSnapshot saved;
+    const SaveResult result = StringsFile::save(path, *reading.root, &saved);
+    QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(fileBytes(path), bytes);
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
-    QCOMPARE(risk(reading.state, saved), Risk::None);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::None);
+    QCOMPARE(risk(reading.snapshot, saved), Risk::None);
 
     // A change of a single byte, or a file that gained one, is another program's.
     QByteArray changed = bytes;
@@ -409,12 +395,12 @@ void TestStringsFile::statesAgree()
     else
         changed[changed.size() / 2] = changed.at(changed.size() / 2) == 'x' ? 'y' : 'x';
     QVERIFY(writeAll(path, changed));
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
-    QCOMPARE(risk(reading.state, StringsFile::stateOf(path)), Risk::ChangedOnDisk);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::ChangedOnDisk);
+    QCOMPARE(risk(reading.snapshot, FileSnapshot::of(path)), Risk::ChangedOnDisk);
 
     // Gone from disk: nothing to lose.
     QVERIFY(QFile::remove(path));
-    QCOMPARE(risk(saved, StringsFile::stateOf(path)), Risk::None);
+    QCOMPARE(risk(saved, FileSnapshot::of(path)), Risk::None);
 }
 
 void TestStringsFile::pastedLines_data()
@@ -466,7 +452,7 @@ void TestStringsFile::pastedLines()
     TreeNode root(QList<QVariant> {QStringLiteral("Strings")});
     TreeNode::Subtrees nodes = StringsFile::pastedLines(text);
     if (!nodes.empty())
-        QCOMPARE(nodes.front()->restOfLine(), firstRest);
+        QCOMPARE(restOfLine(*nodes.front()), firstRest);
     QVERIFY(root.insertChildNodes(0, std::move(nodes)));
     QCOMPARE(dumpChildren(&root), strings);
 

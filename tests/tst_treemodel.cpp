@@ -88,8 +88,7 @@ const QString masterPassword = QStringLiteral("secret");
 QString derivedHex(const QString &publicString)
 {
     CharacterSetSelection hexadecimal;
-    hexadecimal.allSelected = false;
-    hexadecimal.hexLowercaseSelected = true;
+    hexadecimal.mode = CharacterSetSelection::Mode::HexLowercase;
     const int sha256 = int(HashCatalogue::names().indexOf(QStringLiteral("SHA-256")));
     return Derivation::derive(publicString, masterPassword, sha256, hexadecimal).text;
 }
@@ -363,8 +362,8 @@ void TestTreeModel::writer()
     QVERIFY(dir.isValid());
     const QString path = StringsFile::pathIn(dir.path());
     const TestedModel model(StringsFile::parse(text));
-    QString error;
-    QVERIFY2(StringsFile::save(path, model.rootNode(), nullptr, &error), qPrintable(error));
+    const SaveResult result = StringsFile::save(path, model.rootNode());
+    QVERIFY2(result.saved, qPrintable(result.reason));
     QVERIFY(QFile::exists(path));
     QCOMPARE(fileBytes(path), nativeLines(bytes));
 }
@@ -453,7 +452,7 @@ void TestTreeModel::restOfLineKept()
     };
     TestedModel model(StringsFile::parse(StringsFile::decode(file)));
     QCOMPARE(indexAt(model, path).data().toString(), value);
-    QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
+    QCOMPARE(nodeAt(model, path)->note(), rest);
     // The note is what the tree shows of it: the tool tip and the screen reader's description.
     const QVariant note = rest.isEmpty() ? QVariant() : QVariant(rest);
     QCOMPARE(indexAt(model, path).data(Qt::ToolTipRole), note);
@@ -462,11 +461,11 @@ void TestTreeModel::restOfLineKept()
 
     const TestedModel reloaded(StringsFile::parse(StringsFile::decode(saved)));
     QCOMPARE(dump(reloaded), dump(model));
-    QCOMPARE(nodeAt(reloaded, path)->restOfLine(), rest);
+    QCOMPARE(nodeAt(reloaded, path)->note(), rest);
     QCOMPARE(written(reloaded), saved);
 
     QVERIFY(model.setData(indexAt(model, path), QStringLiteral("edited")));
-    QCOMPARE(nodeAt(model, path)->restOfLine(), rest);
+    QCOMPARE(nodeAt(model, path)->note(), rest);
     QCOMPARE(written(model), savedAfterEdit);
 }
 
@@ -1116,7 +1115,7 @@ void TestTreeModel::deepTreeFromText()
         auto model = std::make_unique<TestedModel>(StringsFile::parse(text));
         text.clear();
         built = chainDepth(model->nodeForIndex(QModelIndex()));
-        saved = StringsFile::save(path, model->rootNode());
+        saved = StringsFile::save(path, model->rootNode()).saved;
         model.reset();
 
         TestedModel reloaded(StringsFile::read(path).root);

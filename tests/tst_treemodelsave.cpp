@@ -157,9 +157,9 @@ void TestTreeModelSave::failedSaveKeepsOldFile()
 
     const QStringList before = listing(work);
     const auto tree = StringsFile::parse(QStringLiteral("new site\n    new account\n"));
-    QString error;
-    QVERIFY(!StringsFile::save(target, *tree, nullptr, &error));
-    QVERIFY(!error.isEmpty());
+    const SaveResult result = StringsFile::save(target, *tree);
+    QVERIFY(!result.saved);
+    QVERIFY(!result.reason.isEmpty());
 
     QCOMPARE(listing(work), before);
     if (obstacle == DirectoryInPlace) {
@@ -237,11 +237,11 @@ void TestTreeModelSave::fullDisk()
 
     const QStringList before = listing(work);
     const auto root = StringsFile::parse(tree);
-    QString error;
-    QVERIFY(!StringsFile::save(oldFile, *root, nullptr, &error));
+    const SaveResult result = StringsFile::save(oldFile, *root);
+    QVERIFY(!result.saved);
     // The disk fills part way through a block, which the file takes without an error; the
     // reason must still be the disk's.
-    QCOMPARE(error, qt_error_string(ENOSPC));
+    QCOMPARE(result.reason, qt_error_string(ENOSPC));
     QCOMPARE(fileBytes(oldFile), old);
     if (hardLinked)
         QCOMPARE(fileBytes(otherLink), old);

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Root "h" with A{a}, B, C.
-std::unique_ptr<TreeNode> makeFixture()
-{
-    auto root = std::make_unique<TreeNode>(QList<QVariant> {QStringLiteral("h")});
-    root->insertChildNodes(0, 3, 1);
-    root->childAt(0)->setValue(0, QStringLiteral("A"));
-    root->childAt(1)->setValue(0, QStringLiteral("B"));
-    root->childAt(2)->setValue(0, QStringLiteral("C"));
-    root->childAt(0)->insertChildNodes(0, 1, 1);
-    root->childAt(0)->childAt(0)->setValue(0, QStringLiteral("a"));
-    return root;
-}
-
 // A chain of depth nodes below a new root, each with the value "n".
 std::unique_ptr<TreeNode> makeChain(int depth)
 {

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 const QString stringsName = QStringLiteral("varnikstrings.txt");
 const QString settingsName = QStringLiteral("varnik.ini");
@@ -43,11 +46,17 @@ struct Answerer
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     int questions = 0;
     bool saveIsDefault = true;
+    // What the character-set dialog is given, with OK; without it the dialog is cancelled.
+    std::optional<CharacterSetSelection> characterSet;
 
     void operator()(QWidget *modal)
     {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
+        auto *characterSetDialog = qobject_cast<CharacterSetSettings *>(modal);
+        if (characterSetDialog && characterSet) {
+            characterSetDialog->setCharacterSetSelection(*std::exchange(characterSet, {}));
+            characterSetDialog->accept();
+        } else if (!box) {
             qobject_cast<QDialog *>(modal)->reject();
         } else if (isQuitQuestion(box->windowTitle())) {
             ++questions;
@@ -206,9 +215,9 @@ void TestUnsavedStrings::quitting()
                 ->setCurrentIndex(edit == "hash" ? 5 : 0);
         } else if (edit == "charset") {
             CharacterSetSelection grouped;
-            grouped.allSelected = false;
-            grouped.groupedSelected = true;
-            f.window.characterSetDialog()->setCharacterSetSelection(grouped);
+            grouped.mode = CharacterSetSelection::Mode::Grouped;
+            answerer.characterSet = grouped;
+            f.action("characterSetOptionsAction")->trigger();
         } else if (edit == "dialog") {
             // Answered by the watcher, which rejects a dialog: Cancel.
             f.action("characterSetOptionsAction")->trigger();

@@ -164,13 +164,18 @@ struct WindowFixture
                 return &window;
             return popup;
         }
-        // A request made while a menu is still closing can be lost: it is made again.
-        for (int tries = 0; tries < 20 && !QApplication::focusWidget(); ++tries) {
+        // A request made while a menu is still closing can be lost: it is made again. A dialog
+        // that closed may stay the active window, its hidden widget the focus, and take the keys.
+        const auto focusShown = [] {
+            const QWidget *active = QApplication::activeWindow();
+            return QApplication::focusWidget() && active && active->isVisible();
+        };
+        for (int tries = 0; tries < 20 && !focusShown(); ++tries) {
             window.activateWindow();
-            if (QTest::qWaitForWindowActive(&window, 250))
+            if (QTest::qWaitFor(focusShown, 250))
                 break;
         }
-        return QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        return focusShown() ? QApplication::focusWidget() : &window;
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

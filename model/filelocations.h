@@ -8,9 +8,6 @@
 class FileLocations
 {
 public:
-    static const char stringsFileName[];
-    static const char settingsFileName[];
-
     // Both files and the help beside the program, in programFolder.
     static FileLocations portable(const QString &programFolder);
     // Beside the program where its folder already holds one of the files, or where the user may

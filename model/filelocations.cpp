@@ -1,5 +1,8 @@
 // The portable folder against the desktop's folders, and making the latter.
-#include "core/filelocations.h"
+#include "model/filelocations.h"
+
+#include "core/settingsfile.h"
+#include "model/stringsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +12,6 @@
 // Qt reads a folder's access list on Windows only while this is above zero.
 extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
 #endif
-
-const char FileLocations::stringsFileName[] = "varnikstrings.txt";
-const char FileLocations::settingsFileName[] = "varnik.ini";
 
 namespace {
 const char ownFolderName[] = "varnik";
@@ -65,8 +65,7 @@ FileLocations FileLocations::portable(const QString &programFolder)
 FileLocations FileLocations::forProgramIn(const QString &programFolder)
 {
     const QDir folder(programFolder);
-    if (folder.exists(QLatin1String(stringsFileName))
-        || folder.exists(QLatin1String(settingsFileName)))
+    if (folder.exists(StringsFile::name) || folder.exists(SettingsFile::name))
         return portable(programFolder);
     // Root may write /usr/bin, which is still no place for a user's files.
     if (!QFileInfo::exists(prefixHelpIndex(programFolder)) && userMayWrite(programFolder))
@@ -86,12 +85,12 @@ bool FileLocations::isPortable() const
 
 QString FileLocations::stringsFilePath() const
 {
-    return stringsFolder + QLatin1Char('/') + QLatin1String(stringsFileName);
+    return QDir(stringsFolder).filePath(StringsFile::name);
 }
 
 QString FileLocations::settingsFilePath() const
 {
-    return settingsFolder + QLatin1Char('/') + QLatin1String(settingsFileName);
+    return QDir(settingsFolder).filePath(SettingsFile::name);
 }
 
 QStringList FileLocations::helpIndexPaths() const
