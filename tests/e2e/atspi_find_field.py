@@ -4,9 +4,9 @@
 Runs the real program on its own Xvfb inside a private D-Bus session with the AT-SPI bus. With the
 tree focused, plain keys go to the tree's own type-ahead; then Ctrl+F opens the find field and the
 user types a text that first matches a string, then matches none, then goes on with what looks
-like a master password. A second program records every text event and every change of name or
-description on the bus, and reads the find field's text after each key: none of what was typed
-after the text matched nothing shows in an event or a read, while what matched did.
+like a master password. A second program records every text event on the bus and every change of
+the field's name or description, and reads the field's text after each key: none of what was
+typed after the text matched nothing shows in an event or a read, while what matched did.
 
 Usage: atspi_find_field.py path/to/varnik   (atspisession.py says what it needs).
 """
@@ -31,6 +31,20 @@ KINDS = ("object:text-changed", "object:text-selection-changed",
          "object:property-change:accessible-description", "object:state-changed:focused")
 
 
+def name_of(node):
+    try:
+        return node.get_name() or ""
+    except GLib.Error:
+        return ""
+
+
+def description_of(node):
+    try:
+        return node.get_description() or ""
+    except GLib.Error:
+        return ""
+
+
 def text_of(node):
     try:
         return Atspi.Text.get_text(node, 0, -1)
@@ -44,23 +58,25 @@ def main():
         events = []
         # The field lives inside the tree view, whose children on the bus are its rows: it is
         # met where the focus goes.
-        focused = {}
+        focused = []
+        # The field, once Ctrl+F has given it the focus.
+        found = []
 
+        # A text event carries the text inserted or removed. A change of name or description is
+        # read from the field itself; no other source is asked: a row the filter has just hidden
+        # is gone by the time a question would reach the program, and Qt warns of the question.
         def record(event):
-            try:
-                source = event.source
-                name = source.get_name() or ""
-                if event.type.startswith("object:state-changed:focused"):
-                    if event.detail1:
-                        focused[name] = source
-                    return
-                if event.type.startswith("object:property-change"):
-                    data = f"{name} {source.get_description() or ''}"
-                else:
-                    data = str(event.any_data) if event.any_data is not None else ""
-            except GLib.Error:
+            source = event.source
+            if event.type.startswith("object:state-changed:focused"):
+                if event.detail1:
+                    focused.append(source)
                 return
-            events.append((event.type, name, data))
+            if event.type.startswith("object:property-change"):
+                data = (f"{name_of(source)} {description_of(source)}"
+                        if found and source == found[0] else "")
+            else:
+                data = str(event.any_data) if event.any_data is not None else ""
+            events.append((event.type, source, data))
 
         listener = Atspi.EventListener.new(record)
         for kind in KINDS:
@@ -80,14 +96,17 @@ def main():
         # Plain keys in the tree go to its own type-ahead, not into a field that shows them.
         type_text("bnk")
         settle(0.5)
-        check(FIELD_NAME not in focused, "plain keys in the tree open no find field")
-        check(not [event for event in events if event[1] == FIELD_NAME],
+        check(FIELD_NAME not in [name_of(source) for source in focused],
+              "plain keys in the tree open no find field")
+        check(not [event for event in events if event[0].startswith("object:text-changed")],
               "plain keys in the tree send no text of a find field", repr(events))
 
         keys("ctrl+f")
-        field = wait_for(10, lambda: focused.get(FIELD_NAME))
+        field = wait_for(10, lambda: focused[-1] if focused and name_of(focused[-1]) == FIELD_NAME
+                         else None)
         if field is None:
             abort("Ctrl+F gives the focus to the find field")
+        found.append(field)
 
         reads = []
         type_text(MATCHING)
@@ -98,7 +117,7 @@ def main():
         check(reads[-1] == MATCHING, "the field's text can be read while it matches a string",
               repr(reads[-1]))
         field_inserts = "".join(event[2] for event in events
-                                if event[1] == FIELD_NAME and event[0].endswith(":insert"))
+                                if event[1] == field and event[0].endswith(":insert"))
         check(MATCHING in field_inserts, "the typed text that matches goes over the bus",
               repr(field_inserts))
 
@@ -118,7 +137,7 @@ def main():
         reads.append(text_of(field))
 
         later = events[before_secret:]
-        field_events = [event for event in later if event[1] == FIELD_NAME]
+        field_events = [event for event in later if event[1] == field]
         leaked = [event for event in field_events if set(event[2]) & set(SECRET)]
         check(not leaked, "no event of the find field carries a character typed after no match",
               repr(leaked))

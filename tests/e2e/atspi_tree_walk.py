@@ -144,8 +144,9 @@ class InsertRow:
 
     def redo(self, tree):
         current = tree.at(self.current)
-        tree.insert(Node(NEW), current.parent, current.row() + 1)
-        tree.set_current(current)
+        row = Node(NEW)
+        tree.insert(row, current.parent, current.row() + 1)
+        tree.set_current(row)
 
     def undo(self, tree):
         current = tree.at(self.current)
@@ -380,9 +381,9 @@ class Walk:
         keys(*key_names)
         command.redo(self.tree)
         self.done.append((description, command))
-        # The new child's editor has the keyboard: neither the tree nor the find field.
-        self.expect(description,
-                    *expected(self.tree, None if isinstance(command, InsertChild) else "tree"))
+        # The new node's editor has the keyboard: neither the tree nor the find field.
+        opens_editor = isinstance(command, (InsertRow, InsertChild))
+        self.expect(description, *expected(self.tree, None if opens_editor else "tree"))
 
     def description_of(self, name):
         return self.read().descriptions.get(name)
@@ -474,8 +475,14 @@ def settings_steps(walk):
 
 def tree_steps(walk):
     tree = walk.tree
-    walk.command("Insert Row after Bank B: a new row below it, Bank B still current",
+    # The new row's editor opens at once; Escape keeps its name, and Up goes back to Bank B.
+    walk.command("Insert Row after Bank B: a new row below it, current, its editor open",
                  InsertRow(tree), "ctrl+i", "r")
+    keys("Escape")
+    walk.expect_tree("Escape: the new row keeps its name")
+    keys("Up")
+    tree.below(-1)
+    walk.expect_tree("Up: Bank B current")
 
     # The new child's editor opens at once: what is typed next names it.
     walk.command("Insert Child on Bank B: a new first child, current, its editor open",
