@@ -17,18 +17,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 }
 program=$(realpath "$1")
 
-missing=()
-for tool in xdotool xclip iconv; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]} > 0)); then
-    skip "missing ${missing[*]}; scripts/deps.sh installs them (xdotool, xclip)"
-fi
-
-# Never the user's own desktop: the test types into whatever has the focus.
-if [[ -z "${VARNIK_OWN_DISPLAY:-}" ]]; then
-    exec bash "$(dirname "$0")/../onxvfb.sh" bash "$0" "$program"
-fi
+need_tools "xdotool, xclip" xdotool xclip iconv
+on_own_display "$0" "$program"
 
 start_scratch "$program"
 printf '[General]\nSelectedHashfunction=9\n' >"$appdir/varnik.ini"
