@@ -104,9 +104,9 @@ master="Kq7vXz9w"
 typed ban
 keys Return
 typed "$master"
-# A Return sent at once after the master password was lost in about half the runs, with the
+# A Return sent within half a second of the master password was lost in some runs, with the
 # program idle and the window holding the X focus; the cause is not found yet.
-sleep 0.5
+sleep 1
 keys Return ctrl+shift+c
 expected=$(printf '%s' "bank$master" | sha256sum | cut -d' ' -f1)
 clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
